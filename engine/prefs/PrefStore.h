@@ -1,0 +1,86 @@
+#pragma once
+// The key-value preference store: ints, floats and strings by key.
+// The in-memory map is authoritative; Commit() writes the keys changed since the last commit to the SQLite file in
+// one transaction (the engine commits once per frame and at pause and quit), so a crash loses at most the last
+// frame and never leaves a half-written one. Table layout (fixed, tools read it):
+//   CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), value)
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace eng {
+
+// The save file cannot be opened or read. The game does not start over it and never overwrites it.
+class PrefStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class PrefStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    // Opens (creating when absent) the SQLite file and loads every key. Throws PrefStoreError.
+    static std::unique_ptr<PrefStore> OpenFile(const std::string& path);
+    // A store that never touches disk (tests).
+    static std::unique_ptr<PrefStore> InMemory();
+    ~PrefStore();
+
+    // A key stored with another type reads as the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    std::optional<Value> Get(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the pending changes in one transaction. Throws PrefStoreError if the file cannot be written
+    // (the pending changes are kept for the next try).
+    void Commit();
+    bool HasPendingChanges() const;
+    size_t KeyCount() const;
+    const std::string& Path() const { return path_; }
+
+    // The store the game uses (set by the host at boot). Asserts when none is installed.
+    static PrefStore& Current();
+    static bool HasCurrent();
+    static void SetCurrent(PrefStore* store);
+
+private:
+    friend class PrefTransaction;
+    PrefStore() = default;
+    struct Db;
+    std::unique_ptr<Db> db_;
+    std::string path_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt = deleted
+    // Undo journal of an open PrefTransaction: the value each key had before it (nullopt = absent).
+    std::map<std::string, std::optional<Value>, std::less<>>* journal_ = nullptr;
+    void Put(std::string_view key, std::optional<Value> v);
+};
+
+// All-or-nothing group of changes: unless Done() is called, the destructor puts every key changed inside it back
+// as it was (used by the first-run defaults, so a failure cannot leave a half-made save). Not nestable.
+class PrefTransaction {
+public:
+    explicit PrefTransaction(PrefStore& store);
+    ~PrefTransaction();
+    PrefTransaction(const PrefTransaction&) = delete;
+    PrefTransaction& operator=(const PrefTransaction&) = delete;
+    void Done();
+
+private:
+    PrefStore& store_;
+    std::map<std::string, std::optional<PrefStore::Value>, std::less<>> journal_;
+    bool done_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+#pragma once
+// Resources by path, mirroring the game's resource paths under one asset root:
+//   text "Data/upgrade"      -> <root>/Data/upgrade.json
+//   template "Prefab/x"      -> <root>/Prefab/x.json
+//   sprite metadata          -> <root>/Atlas/*.json (atlases) and <root>/Sprites/**.json (standalone)
+// A missing template or text is an error naming the path; a missing sprite gives none and logs once.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class ResourceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Resources {
+public:
+    static void SetRoot(std::string root);
+    static const std::string& Root();
+    // File path for a resource path and extension ("Data/upgrade", ".json").
+    static std::string FilePath(std::string_view resourcePath, std::string_view extension);
+    // The text of "<root>/<path>.json" (or with the given extension). Throws ResourceError naming the path.
+    static std::string LoadText(std::string_view path, std::string_view extension = ".json");
+    static std::optional<std::string> TryLoadText(std::string_view path, std::string_view extension = ".json");
+    static bool Exists(std::string_view path, std::string_view extension = ".json");
+};
+
+}  // namespace eng
