@@ -1,0 +1,176 @@
+#pragma once
+// A scene-graph node with a rectangle transform (every node is a UI node: the game is all canvas).
+//
+// Geometry follows the usual anchored-rectangle model, in canvas units (the 1080 x 1920 reference):
+//   rect size     = parent size * (anchorMax - anchorMin) + sizeDelta
+//   localPosition = parent rect's min corner + parent size * lerp(anchorMin, anchorMax, pivot) + anchoredPosition
+//   own rect      = [-pivot * size, (1 - pivot) * size] around localPosition
+//   world         = parent world * translate(localPosition) * rotateZ(localRotation) * scale(localScale)
+// A root canvas node's world transform is set by its Canvas (world = canvas-local x 10 / canvas height).
+// A node at scale 0 is hidden: it draws nothing and is never hit by a tap.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class Scene;
+
+// 2D affine map (z carried as an offset): p' = (a*x + c*y + tx, b*x + d*y + ty, z + tz).
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
+    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
+    Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    Affine operator*(const Affine& o) const;  // this after o
+    Affine Inverse() const;                   // identity-safe: a singular map inverts to translation only
+    static Affine TRS(Vec3 t, float rotationDegrees, Vec3 scale);
+};
+
+class Node final : public Object {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    std::string name;
+
+    // ---- hierarchy ----
+    Node* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // nullptr when out of range.
+    Node* child(int index) const;
+    // Child by path "a/b/c"; a segment "name[k]" picks the k-th child of that name in sibling order (0-based).
+    // nullptr when any segment is missing. Inactive children are found too.
+    Node* Find(std::string_view path) const;
+    // Path from the scene root ("Canvas/gamePanel(Clone)/upLvBtn").
+    std::string Path() const;
+    Node* CreateChild(std::string childName);
+    // Moves this node (and ownership) under newParent at the end of its children. worldPositionStays keeps the
+    // world position, rotation and scale; otherwise local values are kept.
+    void SetParent(Node* newParent, bool worldPositionStays = false);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped to the valid range
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    bool IsChildOf(const Node* ancestor) const;  // true for itself too
+    Scene* scene() const { return scene_; }
+
+    // ---- activity ----
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool on);
+
+    // ---- rectangle transform (canvas units) ----
+    Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0;  // degrees about z, counter-clockwise
+
+    Vec2 RectSize() const;
+    Vec3 localPosition() const;
+    void SetLocalPosition(Vec3 p);  // changes anchoredPosition (and z)
+    Vec3 position() const;          // world
+    void SetPosition(Vec3 world);
+    float worldRotation() const;
+    Vec3 lossyScale() const;
+    Affine LocalToWorld() const;
+    Vec3 WorldToLocal(Vec3 world) const;  // into this node's local space
+    // Corners of the own rect in world space: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vec3, 4> GetWorldCorners() const;
+    // Sets sizeDelta so the rect has this size along one axis (0 = x, 1 = y), whatever the anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // Set by Canvas on a root canvas node: the map from canvas units to world units.
+    void SetRootTransform(const Affine& m) { rootTransform_ = m; hasRootTransform_ = true; }
+    bool HasRootTransform() const { return hasRootTransform_; }
+
+    // ---- components ----
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    Component* AttachComponent(std::unique_ptr<Component> c);
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (c->IsAlive())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (auto* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto& c : components_)
+            if (c->IsAlive())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // ---- routines (see Routine.h) ----
+    RoutineHandle StartRoutine(RoutineStep step);
+    RoutineHandle StartRoutineAfter(Wait first, RoutineStep step);
+    void StopRoutine(RoutineHandle h);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle h) const;
+
+    // Visits this node and every descendant (pre-order, sibling order).
+    void Visit(const std::function<void(Node&)>& fn);
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend void Destroy(Node*);
+    friend Node* Instantiate(const Node&, Node*);
+
+    Node* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroyQueued_ = false;
+    bool hasRootTransform_ = false;
+    Affine rootTransform_;
+
+    void SetSceneRecursive(Scene* s);
+    void PropagateActive(bool wasActive);  // runs Awake/OnEnable/OnDisable as hierarchy activity changes
+    void MarkDestroyedRecursive();
+};
+
+// Queues destruction at the end of the frame (phase 9). OnDisable/OnDestroy run at once, and Refs read empty at
+// once; the memory is freed at the end of the frame. Destroying twice is harmless. nullptr is ignored.
+void Destroy(Node* node);
+void Destroy(Component* component);
+// Copies a live node (its subtree and copyable components) under parent (nullptr = the active scene root).
+// The copy is named "<name>(Clone)".
+Node* Instantiate(const Node& original, Node* parent);
+
+}  // namespace eng
