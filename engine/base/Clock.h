@@ -34,6 +34,9 @@ public:
     int64_t UtcSeconds() const override;
     // Moves the clock on by fractional seconds (accumulates the fraction).
     void Advance(double seconds);
+    // Moves the clock on by whole seconds without touching the accumulated fraction (time spent away).
+    void Jump(int64_t seconds);
+    // Sets the local time exactly (the fraction restarts at 0).
     void Set(DateTime local);
 
 private:

@@ -4,9 +4,14 @@
 // one transaction (the engine commits once per frame and at pause and quit), so a crash loses at most the last
 // frame and never leaves a half-written one. Table layout (fixed, tools read it):
 //   CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), value)
+// ints are stored as INTEGER, floats as REAL (which holds every float exactly), strings as TEXT. The file is kept in
+// WAL mode with synchronous=NORMAL: a killed process never loses a committed frame.
+// A NaN float is kept as NULL (SQLite has no NaN) and reads back as NaN. Closing a store with changes that were
+// never committed logs a warning and drops them.
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,7 +29,9 @@ class PrefStore {
 public:
     using Value = std::variant<int, float, std::string>;
 
-    // Opens (creating when absent) the SQLite file and loads every key. Throws PrefStoreError.
+    // Opens (creating when absent, with its folder) the SQLite file and loads every key. Throws PrefStoreError naming
+    // the path when the file cannot be opened, is not a SQLite database, has a prefs table of another shape or holds
+    // a row it cannot read; such a file is left exactly as it was.
     static std::unique_ptr<PrefStore> OpenFile(const std::string& path);
     // A store that never touches disk (tests).
     static std::unique_ptr<PrefStore> InMemory();
@@ -43,13 +50,15 @@ public:
     void DeleteAll();
 
     // Writes the pending changes in one transaction. Throws PrefStoreError if the file cannot be written
-    // (the pending changes are kept for the next try).
+    // (the pending changes are kept for the next try). While a PrefTransaction is open nothing is written (a frame
+    // must never store half of one); the changes go out with the first commit after it ends.
     void Commit();
     bool HasPendingChanges() const;
     size_t KeyCount() const;
     const std::string& Path() const { return path_; }
 
-    // The store the game uses (set by the host at boot). Asserts when none is installed.
+    // The store the game uses (set by the host at boot). Current() throws std::logic_error when none is installed.
+    // A store that is destroyed while installed uninstalls itself.
     static PrefStore& Current();
     static bool HasCurrent();
     static void SetCurrent(PrefStore* store);
@@ -64,11 +73,14 @@ private:
     std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt = deleted
     // Undo journal of an open PrefTransaction: the value each key had before it (nullopt = absent).
     std::map<std::string, std::optional<Value>, std::less<>>* journal_ = nullptr;
+    // Keys of the journal that already had a pending change when the transaction first touched them.
+    std::set<std::string, std::less<>>* journalWasPending_ = nullptr;
     void Put(std::string_view key, std::optional<Value> v);
 };
 
 // All-or-nothing group of changes: unless Done() is called, the destructor puts every key changed inside it back
-// as it was (used by the first-run defaults, so a failure cannot leave a half-made save). Not nestable.
+// as it was (used by the first-run defaults, so a failure cannot leave a half-made save). Not nestable: opening a
+// second one on the same store throws std::logic_error.
 class PrefTransaction {
 public:
     explicit PrefTransaction(PrefStore& store);
@@ -80,6 +92,7 @@ public:
 private:
     PrefStore& store_;
     std::map<std::string, std::optional<PrefStore::Value>, std::less<>> journal_;
+    std::set<std::string, std::less<>> wasPending_;
     bool done_ = false;
 };
 
