@@ -5,7 +5,10 @@
 //   Start      once, in phase 3 of the first frame after it was created, before its first Update;
 //   Update     every frame in phase 3 while enabled on an active node;
 //   OnDisable  when it stops being enabled-and-active (also before OnDestroy);
-//   OnDestroy  when it or its node is destroyed (at the Destroy() call; memory goes at the end of the frame).
+//   OnDestroy  when it or its node is destroyed (at the Destroy() call; memory goes at the end of the frame), for
+//              a component whose Awake ran (it pairs with Awake, so a never-activated one gets neither).
+// Start and Update reach only components under the active scene or the kept root; a free-standing tree gets
+// Awake/OnEnable/OnDisable but no Start and no Update.
 // OnApplicationPause(true/false) reaches every live component when the host pauses or resumes, OnApplicationQuit
 // when the game shuts down.
 #include <memory>
@@ -21,6 +24,10 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override = default;
+    // A copy (for Clone) belongs to no node and starts its lifecycle afresh; only the enabled flag is copied.
+    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    // Assignment copies no lifecycle state (the target stays on its node, in its phase).
+    Component& operator=(const Component&) { return *this; }
 
     Node* node() const { return node_; }
     bool enabled() const { return enabled_; }
@@ -45,6 +52,16 @@ public:
 private:
     friend class Node;
     friend class Engine;
+    friend void Destroy(Component*);
+    friend void Destroy(Node*);
+    friend Node* Instantiate(const Node&, Node*);
+
+    // Runs Awake/OnEnable/OnDisable so that they match the current state (node activity, enabled flag). Safe to
+    // call again from inside any of them: it only catches up with what changed.
+    void SyncLifecycle();
+    // "Button on 'Canvas/x'" for error messages.
+    std::string Where() const;
+
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

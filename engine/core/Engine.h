@@ -54,7 +54,8 @@ public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
-    void OnCompleted(std::function<void()> cb) { completed_.push_back(std::move(cb)); }
+    // A callback added after the load is done runs in phase 1 of the next frame.
+    void OnCompleted(std::function<void()> cb);
 
 private:
     friend class Engine;
@@ -79,11 +80,13 @@ public:
     using SceneBuilder = std::function<void(Scene&)>;
     void RegisterScene(int index, std::string name, SceneBuilder builder);
     // Replaces the active scene now: every object not kept with DontDestroyOnLoad is destroyed, then the builder
-    // runs. Returns the new scene.
+    // runs. Returns the new scene. Throws std::invalid_argument for an index that was not registered.
     Scene& LoadScene(int index);
     // Starts a background load (takes a few frames; `loadSeconds` of game time before progress reaches 0.9).
+    // The load activates in phase 1 of the first frame after progress reached 0.9 with activation allowed.
+    // The returned object lives as long as the engine.
     SceneLoad& LoadSceneAsync(int index, float loadSeconds = 0.5f);
-    Scene& activeScene();
+    Scene& activeScene();  // throws std::logic_error when no scene is loaded
     bool HasActiveScene() const { return active_ != nullptr; }
     // Keeps a top-level node alive across scene loads (it moves to the kept root, still found by FindNode).
     void DontDestroyOnLoad(Node* node);
@@ -98,9 +101,10 @@ public:
     Phase currentPhase() const { return phase_; }
 
     // ---- the loop ----
-    // Runs one frame of dt seconds (dt < 0 counts as 0).
+    // Runs one frame of dt seconds (dt < 0, NaN or infinite counts as 0). A Step from inside a frame is refused.
     void Step(float dt);
     // Runs a job at phase 1 of the next frame (service callbacks use this: never inside the call that caused it).
+    // Jobs posted during phase 1 run in the frame after. Safe to call from another thread.
     void Post(std::function<void()> job);
 
     // ---- pause and quit ----
@@ -109,7 +113,8 @@ public:
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
     // Shuts down: sends pause(true) if not paused, OnApplicationQuit to components and services, destroys every
-    // scene object, then runs phase 9 one last time (so the store commits).
+    // scene object, then runs phase 9 one last time (so the store commits). Called inside a frame, that last
+    // phase 9 is the frame's own. A second call does nothing.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
@@ -138,6 +143,10 @@ public:
     void RegisterComponent(Component* c);  // a component was created: queue its Start
     void QueueDestroy(std::unique_ptr<Node> n);
     void QueueDestroy(std::unique_ptr<Component> c);
+    // QueueDestroy on the live engine; with none (bare node trees) the memory is kept until an engine starts.
+    static void Dispose(std::unique_ptr<Node> n);
+    static void Dispose(std::unique_ptr<Component> c);
+    // Logs an error and returns an empty handle when the host is destroyed or inactive.
     RoutineHandle StartRoutine(Node* host, Wait first, RoutineStep step, bool runFirstNow);
     void StopRoutine(RoutineHandle h);
     void StopRoutinesOf(const Node* host);
@@ -145,7 +154,24 @@ public:
 
 private:
     struct Impl;
+    struct Routine;
     std::unique_ptr<Impl> impl_;
+
+    Scene& ActivateScene(int index);
+    void RunJobs();
+    void RunSceneLoads();
+    void RunStarts();
+    void RunUpdates();
+    void RunRoutines(Phase phase);
+    void RunServices(Phase phase, float dt);
+    void RunCleanup();
+    void FreeDestroyed();
+    void DestroyAllObjects();
+    void CollectAllComponents(std::vector<Component*>& out) const;
+    bool InWorld(const Node* n) const;
+    void ResumeRoutine(const std::shared_ptr<Routine>& r);
+    void ScheduleRoutine(Routine& r, Wait w);
+    void EndRoutine(const std::shared_ptr<Routine>& r);
     std::map<std::type_index, std::unique_ptr<EngineService>> services_;
     std::vector<EngineService*> serviceOrder_;
     std::unique_ptr<Scene> active_;

@@ -52,11 +52,13 @@ public:
     // Child by path "a/b/c"; a segment "name[k]" picks the k-th child of that name in sibling order (0-based).
     // nullptr when any segment is missing. Inactive children are found too.
     Node* Find(std::string_view path) const;
-    // Path from the scene root ("Canvas/gamePanel(Clone)/upLvBtn").
+    // Path from the scene root ("Canvas/gamePanel(Clone)/upLvBtn"). Roots (scene root, kept root, a free-standing
+    // node) are not part of paths: a root's own path is "" and root.Find("") is the root itself.
     std::string Path() const;
     Node* CreateChild(std::string childName);
     // Moves this node (and ownership) under newParent at the end of its children. worldPositionStays keeps the
-    // world position, rotation and scale; otherwise local values are kept.
+    // world position, rotation and scale; otherwise local values are kept. nullptr = the active scene root.
+    // The same parent again changes nothing. A root cannot be moved, nor a node under itself (logged errors).
     void SetParent(Node* newParent, bool worldPositionStays = false);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped to the valid range
@@ -82,8 +84,8 @@ public:
     void SetLocalPosition(Vec3 p);  // changes anchoredPosition (and z)
     Vec3 position() const;          // world
     void SetPosition(Vec3 world);
-    float worldRotation() const;
-    Vec3 lossyScale() const;
+    float worldRotation() const;  // sum of the z rotations up the chain, not wrapped to 0..360
+    Vec3 lossyScale() const;      // product of the scales up the chain (ignores the skew of rotated parents)
     Affine LocalToWorld() const;
     Vec3 WorldToLocal(Vec3 world) const;  // into this node's local space
     // Corners of the own rect in world space: bottom-left, top-left, top-right, bottom-right.
@@ -149,6 +151,7 @@ private:
     friend class Engine;
     friend class Scene;
     friend void Destroy(Node*);
+    friend void Destroy(Component*);
     friend Node* Instantiate(const Node&, Node*);
 
     Node* parent_ = nullptr;
@@ -159,6 +162,14 @@ private:
     bool destroyQueued_ = false;
     bool hasRootTransform_ = false;
     Affine rootTransform_;
+    float localZ_ = 0;  // z of localPosition (the rectangle itself is flat)
+
+    Vec2 ParentSize() const;
+    Vec2 AnchorReference() const;  // the point anchoredPosition is measured from, in the parent's space
+    Affine ParentToWorld() const;
+    void CollectActiveSubtree(std::vector<Node*>& out);  // this, then descendants whose activeSelf is on
+    std::unique_ptr<Node> TakeFromParent();
+    static std::unique_ptr<Node> CloneTree(const Node& src);
 
     void SetSceneRecursive(Scene* s);
     void PropagateActive(bool wasActive);  // runs Awake/OnEnable/OnDisable as hierarchy activity changes
@@ -167,10 +178,15 @@ private:
 
 // Queues destruction at the end of the frame (phase 9). OnDisable/OnDestroy run at once, and Refs read empty at
 // once; the memory is freed at the end of the frame. Destroying twice is harmless. nullptr is ignored.
+// The node leaves its parent's children at once (Find no longer sees it, childCount drops): some engines keep it
+// listed until the end of the frame, but then every lookup would have to skip the dead.
+// A free-standing root (owned by code) gets its callbacks and stays with its owner; a scene root cannot be
+// destroyed (logged error).
 void Destroy(Node* node);
 void Destroy(Component* component);
 // Copies a live node (its subtree and copyable components) under parent (nullptr = the active scene root).
-// The copy is named "<name>(Clone)".
+// The copy is named "<name>(Clone)". The copy's components then start their own lifecycle (Awake, OnEnable, Start).
+// Throws std::logic_error when the original or the parent is destroyed, or no parent is given and no scene is loaded.
 Node* Instantiate(const Node& original, Node* parent);
 
 }  // namespace eng

@@ -13,7 +13,8 @@ struct Wait {
     Kind kind = Kind::Done;
     float seconds = 0;
 
-    // Resumes in the first frame (phase 4) whose game time is at least `s` seconds after the wait began.
+    // Resumes in the first frame (phase 4) whose game time is at least `s` seconds after the wait began; never in
+    // the frame the wait began in (a routine steps at most once per frame), so For(0) acts as NextFrame.
     static Wait For(float s) { return {Kind::Seconds, s}; }
     // Resumes in phase 4 of the next frame.
     static Wait NextFrame() { return {Kind::NextFrame, 0}; }
