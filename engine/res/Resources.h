@@ -2,7 +2,7 @@
 // Resources by path, mirroring the game's resource paths under one asset root:
 //   text "Data/upgrade"      -> <root>/Data/upgrade.json
 //   template "Prefab/x"      -> <root>/Prefab/x.json
-//   sprite metadata          -> <root>/Atlas/*.json (atlases) and <root>/Sprites/**.json (standalone)
+//   sprite metadata          -> <root>/Atlas/*.json (atlases) and <root>/<path>.json (standalone sprites)
 // A missing template or text is an error naming the path; a missing sprite gives none and logs once.
 // A resource path is relative: one that starts with '/' or holds a ".." segment is refused with ResourceError, so
 // nothing outside the asset root can be read.

@@ -17,12 +17,14 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
 
 void ComponentRegistry::Register(std::string name, Factory factory) {
     if (name.empty()) throw std::invalid_argument("ComponentRegistry::Register: a behaviour needs a name");
-    if (!factory) throw std::invalid_argument("ComponentRegistry::Register: no factory given for \"" + name + "\"");
+    if (!factory)
+        throw std::invalid_argument("ComponentRegistry::Register: no factory given for \"" + name + "\"");
     Factories()[std::move(name)] = std::move(factory);
 }
 
 void ComponentRegistry::Register(std::string name, std::function<std::unique_ptr<Component>()> factory) {
-    if (!factory) throw std::invalid_argument("ComponentRegistry::Register: no factory given for \"" + name + "\"");
+    if (!factory)
+        throw std::invalid_argument("ComponentRegistry::Register: no factory given for \"" + name + "\"");
     std::string label = name;
     Register(std::move(name), Factory([label, f = std::move(factory)](const nlohmann::json& fields) {
                  if (!fields.empty())
@@ -31,7 +33,9 @@ void ComponentRegistry::Register(std::string name, std::function<std::unique_ptr
              }));
 }
 
-bool ComponentRegistry::Has(std::string_view name) { return Factories().find(name) != Factories().end(); }
+bool ComponentRegistry::Has(std::string_view name) {
+    return Factories().find(name) != Factories().end();
+}
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name, const nlohmann::json& fields) {
     auto it = Factories().find(name);

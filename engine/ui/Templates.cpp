@@ -41,12 +41,13 @@ using json = nlohmann::json;
 // Node fields in the order they are applied (anchors first: the default size depends on them).
 constexpr std::string_view kNodeFields[] = {"anchor", "pivot", "size", "at", "scale", "rot", "active"};
 // Component keys in the order their components are added to a node, whatever the order in the file.
-constexpr std::string_view kComponentKeys[] = {"canvas", "group",  "mask",        "image",  "text",
-                                               "figure", "particles", "shadow",   "button", "toggleGroup",
-                                               "toggle", "slider", "scroll",      "vlayout", "grid",
-                                               "behaviour"};
+constexpr std::string_view kComponentKeys[] = {
+    "canvas", "group",       "mask",   "image",  "text",   "figure",  "particles", "shadow",
+    "button", "toggleGroup", "toggle", "slider", "scroll", "vlayout", "grid",      "behaviour"};
 
-bool IsNodeField(std::string_view k) { return std::ranges::find(kNodeFields, k) != std::end(kNodeFields); }
+bool IsNodeField(std::string_view k) {
+    return std::ranges::find(kNodeFields, k) != std::end(kNodeFields);
+}
 bool IsComponentKey(std::string_view k) {
     return std::ranges::find(kComponentKeys, k) != std::end(kComponentKeys);
 }
@@ -98,15 +99,16 @@ std::string LastSegment(std::string_view path) {
 // ---------------------------------------------------------------- expansion
 
 class Expander {
-public:
+  public:
     DescPtr Load(const std::string& path, const std::string& usedAt);
 
-private:
+  private:
     std::vector<std::string> stack_;  // templates being expanded, outermost first
 
     Desc ExpandNode(const json& obj, const std::string& file, const std::string& pointer, bool isRoot,
                     bool repeatKeysAllowed);
-    void ExpandChild(const json& entry, const std::string& file, const std::string& pointer, std::vector<Desc>& out);
+    void ExpandChild(const json& entry, const std::string& file, const std::string& pointer,
+                     std::vector<Desc>& out);
 };
 
 Desc* FindDesc(Desc& d, std::string_view path) {
@@ -185,7 +187,8 @@ Desc Expander::ExpandNode(const json& obj, const std::string& file, const std::s
             sets.Allow(it.key());
             Desc* target = FindDesc(d, it.key());
             if (!target)
-                sets.FailAt(it.key(), "no node \"" + it.key() + "\" in template Prefab/" + use->get<std::string>());
+                sets.FailAt(it.key(),
+                            "no node \"" + it.key() + "\" in template Prefab/" + use->get<std::string>());
             JsonFields part(it.value(), file, sets.PointerOf(it.key()));
             for (auto k = it.value().begin(); k != it.value().end(); ++k) {
                 if (!IsNodeField(k.key()) && !IsComponentKey(k.key()))
@@ -252,7 +255,8 @@ const json& StylesDoc(const Layer& at) {
     }
     if (!cache.styles)
         Fail(at.Where() + "/style", "no styles file " + std::string(Templates::kStylesPath) + ".json");
-    if (!cache.styles->is_object()) Fail(std::string(Templates::kStylesPath) + ".json: /", "expected an object");
+    if (!cache.styles->is_object())
+        Fail(std::string(Templates::kStylesPath) + ".json: /", "expected an object");
     return *cache.styles;
 }
 
@@ -289,20 +293,20 @@ Node* RefNode(JsonFields& f, std::string_view key, Node* from, const Build& b) {
 }
 
 template <class T>
-T* RefComponent(JsonFields& f, std::string_view key, Node* from, const Build& b, std::string_view templateKey) {
+T* RefComponent(JsonFields& f, std::string_view key, Node* from, const Build& b,
+                std::string_view templateKey) {
     Node* n = RefNode(f, key, from, b);
     T* c = n->GetComponent<T>();
-    if (!c)
-        f.FailAt(key, "node \"" + n->name + "\" carries no \"" + std::string(templateKey) + "\"");
+    if (!c) f.FailAt(key, "node \"" + n->name + "\" carries no \"" + std::string(templateKey) + "\"");
     return c;
 }
 
 TextAnchor ReadAnchor(JsonFields& f, std::string_view key, TextAnchor def) {
     static const std::pair<const char*, TextAnchor> kNames[] = {
-        {"upperLeft", TextAnchor::UpperLeft},     {"upperCenter", TextAnchor::UpperCenter},
-        {"upperRight", TextAnchor::UpperRight},   {"middleLeft", TextAnchor::MiddleLeft},
+        {"upperLeft", TextAnchor::UpperLeft},       {"upperCenter", TextAnchor::UpperCenter},
+        {"upperRight", TextAnchor::UpperRight},     {"middleLeft", TextAnchor::MiddleLeft},
         {"middleCenter", TextAnchor::MiddleCenter}, {"middleRight", TextAnchor::MiddleRight},
-        {"lowerLeft", TextAnchor::LowerLeft},     {"lowerCenter", TextAnchor::LowerCenter},
+        {"lowerLeft", TextAnchor::LowerLeft},       {"lowerCenter", TextAnchor::LowerCenter},
         {"lowerRight", TextAnchor::LowerRight}};
     if (!f.Has(key)) return def;
     std::string s = f.String(key);
@@ -361,7 +365,8 @@ void ApplyComponent(std::string_view key, const Layer& layer, Node* n, Build& b)
                 type = v.get<std::string>();
             } else if (v.is_object()) {
                 if (!v.contains("type") || !v["type"].is_string())
-                    Fail(layer.file + ": " + pointer + "/type", "missing: the registered name of the behaviour");
+                    Fail(layer.file + ": " + pointer + "/type",
+                         "missing: the registered name of the behaviour");
                 type = v["type"].get<std::string>();
                 fields = v;
                 fields.erase("type");
@@ -410,8 +415,9 @@ void ApplyComponent(std::string_view key, const Layer& layer, Node* n, Build& b)
             std::string ref = f.String("sprite");
             img->sprite = ref.empty() ? nullptr : SpriteCatalog::Find(ref);
         }
-        static const std::pair<const char*, Image::Type> kTypes[] = {
-            {"simple", Image::Type::Simple}, {"sliced", Image::Type::Sliced}, {"filled", Image::Type::Filled}};
+        static const std::pair<const char*, Image::Type> kTypes[] = {{"simple", Image::Type::Simple},
+                                                                     {"sliced", Image::Type::Sliced},
+                                                                     {"filled", Image::Type::Filled}};
         static const std::pair<const char*, Image::FillMethod> kMethods[] = {
             {"horizontal", Image::FillMethod::Horizontal},
             {"vertical", Image::FillMethod::Vertical},
@@ -431,8 +437,10 @@ void ApplyComponent(std::string_view key, const Layer& layer, Node* n, Build& b)
             const json& styles = StylesDoc(layer);
             auto it = styles.find(style);
             if (it == styles.end())
-                f.FailAt("style", "no style \"" + style + "\" in " + std::string(Templates::kStylesPath) + ".json");
-            JsonFields sf(*it, std::string(Templates::kStylesPath) + ".json", "/" + JsonFields::EscapeKey(style));
+                f.FailAt("style",
+                         "no style \"" + style + "\" in " + std::string(Templates::kStylesPath) + ".json");
+            JsonFields sf(*it, std::string(Templates::kStylesPath) + ".json",
+                          "/" + JsonFields::EscapeKey(style));
             ReadTextFields(sf, *t);
             sf.Finish();
         }
@@ -519,8 +527,10 @@ void ApplyComponent(std::string_view key, const Layer& layer, Node* n, Build& b)
         b.linkSteps.push_back([layer, n, s, hasValue, value, hasFill, &b] {
             JsonFields lf(layer.value, layer.file, layer.pointer);
             if (hasFill) s->SetFillRect(RefNode(lf, "fillRect", n, b));
-            if (hasValue) s->SetValue(value);
-            else s->UpdateVisuals();
+            if (hasValue)
+                s->SetValue(value);
+            else
+                s->UpdateVisuals();
         });
     } else if (key == "scroll") {
         auto* s = GetOrAdd<ScrollRect>(n);
@@ -564,11 +574,11 @@ struct AnchorPreset {
     float minX, minY, maxX, maxY;
 };
 constexpr AnchorPreset kAnchors[] = {
-    {"center", .5f, .5f, .5f, .5f},  {"top", .5f, 1, .5f, 1},        {"bottom", .5f, 0, .5f, 0},
-    {"left", 0, .5f, 0, .5f},        {"right", 1, .5f, 1, .5f},      {"topLeft", 0, 1, 0, 1},
-    {"topRight", 1, 1, 1, 1},        {"bottomLeft", 0, 0, 0, 0},     {"bottomRight", 1, 0, 1, 0},
-    {"stretch", 0, 0, 1, 1},         {"stretchH", 0, .5f, 1, .5f},   {"topStretch", 0, 1, 1, 1},
-    {"bottomStretch", 0, 0, 1, 0},   {"stretchV", .5f, 0, .5f, 1},   {"leftStretch", 0, 0, 0, 1},
+    {"center", .5f, .5f, .5f, .5f}, {"top", .5f, 1, .5f, 1},      {"bottom", .5f, 0, .5f, 0},
+    {"left", 0, .5f, 0, .5f},       {"right", 1, .5f, 1, .5f},    {"topLeft", 0, 1, 0, 1},
+    {"topRight", 1, 1, 1, 1},       {"bottomLeft", 0, 0, 0, 0},   {"bottomRight", 1, 0, 1, 0},
+    {"stretch", 0, 0, 1, 1},        {"stretchH", 0, .5f, 1, .5f}, {"topStretch", 0, 1, 1, 1},
+    {"bottomStretch", 0, 0, 1, 0},  {"stretchV", .5f, 0, .5f, 1}, {"leftStretch", 0, 0, 0, 1},
     {"rightStretch", 1, 0, 1, 1}};
 
 void ApplyNodeField(std::string_view key, const Layer& layer, Node* n, bool& active) {
@@ -579,7 +589,8 @@ void ApplyNodeField(std::string_view key, const Layer& layer, Node* n, bool& act
             const std::string& s = v.get_ref<const std::string&>();
             auto it = std::ranges::find_if(kAnchors, [&](const AnchorPreset& p) { return s == p.name; });
             if (it == std::end(kAnchors))
-                Fail(where, "unknown anchor preset \"" + s + "\" (center, top, stretch, topLeft, stretchH, ...)");
+                Fail(where,
+                     "unknown anchor preset \"" + s + "\" (center, top, stretch, topLeft, stretchH, ...)");
             n->anchorMin = {it->minX, it->minY};
             n->anchorMax = {it->maxX, it->maxY};
         } else if (v.is_array() && v.size() == 4) {

@@ -9,9 +9,11 @@
 //   "rot"       z rotation in degrees                    "active" false builds the node inactive
 //   "children"  [node, ...]
 //   one key per component, holding that component's fields (all optional):
-//   "canvas"      sortingOrder, overrideSorting; referenceResolution [w, h] and matchWidthOrHeight add a scaler
+//   "canvas"      sortingOrder, overrideSorting; referenceResolution [w, h] and matchWidthOrHeight
+//                 (either adds a CanvasScaler)
 //   "image"       sprite, color, material, raycastTarget, type (simple|sliced|filled),
-//                 fillMethod (horizontal|vertical|radial), fillOrigin, fillClockwise, fillAmount, preserveAspect
+//                 fillMethod (horizontal|vertical|radial), fillOrigin, fillClockwise, fillAmount,
+//                 preserveAspect
 //   "text"        style, text, fontSize, alignment (upperLeft .. lowerRight), richText, lineSpacing, color,
 //                 material, raycastTarget
 //   "button"      interactable                 "toggleGroup"  allowSwitchOff
@@ -37,12 +39,12 @@
 // material logs a warning once and leaves none. Node paths in fields are relative to the node that holds the
 // field: "content", "viewport/content", ".." (the parent), "../tabs"; they stay inside the template.
 // Reuse:
-//   "use": "Widgets/button"   builds the template "Prefab/Widgets/button" here; the node's own keys override its
-//                             root's, its "children" are added after the used ones, its "name" renames it;
-//   "set": {"label": {"text": {"text": "开始"}}}   changes fields of nodes of the used template by relative path
-//                             ("" is its root): node keys replace, component keys merge field by field;
-//   {"repeat": 5, "name": "card_{i}", "step": [300, 0], "from": 0, ...}   in "children": expands into 5 nodes
-//                             card_0 .. card_4, each `step` further than the one before.
+//   "use": "Widgets/button"  builds the template "Prefab/Widgets/button" here; the node's own keys override
+//        its root's, its "children" come after the used ones, its "name" renames it.
+//   "set": {"label": {"text": {"text": "开始"}}}  changes nodes of the used template by relative path ("" is
+//        its root): node keys replace, component keys merge field by field.
+//   {"repeat": 5, "name": "card_{i}", "step": [300, 0], "from": 0, ...}  in "children": expands into the
+//        nodes card_0 .. card_4, each `step` further than the one before.
 // Text styles: "style": "title" applies the fields of "title" in <root>/Prefab/Styles.json
 // ({"title": {"fontSize": 72, "color": "#FFE8A0"}}) before the text's own fields.
 // Errors (ResourceError) name the file and the JSON pointer: "Prefab/x.json: /children/2/image/sprit: unknown
@@ -57,9 +59,9 @@
 namespace eng {
 
 class Templates {
-public:
-    // Builds the template under parent (nullptr: the active scene's root). Components wake once the whole tree
-    // exists. Throws ResourceError (nothing is left behind).
+  public:
+    // Builds the template under parent (nullptr: the active scene's root). Components wake once the whole
+    // tree exists. Throws ResourceError (nothing is left behind).
     static Node* Instantiate(std::string_view path, Node* parent);
     // Drops the cached templates and styles (tests; a change of asset root also drops them).
     static void Reset();
