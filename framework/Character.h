@@ -1,0 +1,18 @@
+#pragma once
+// One row of "Data/character"; CharaDic by id.
+// Fields are named as the keys of the JSON rows; a key the row lacks keeps the default below.
+#include <string>
+
+struct Character {
+    int id = 0;
+    int name = 0;  // text id
+    std::string skeleton;
+
+    // Calls visit(key, field) for every field in declaration order (the table reader maps rows with it).
+    template <class Visitor>
+    void Fields(Visitor&& visit) {
+        visit("id", id);
+        visit("name", name);
+        visit("skeleton", skeleton);
+    }
+};
