@@ -1,0 +1,136 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/render/FontFile.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/ui/Screen.h"
+
+namespace eng {
+
+struct Renderer::Target {
+    SDL_Surface* surface = nullptr;  // offscreen only
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SceneDrawer> drawer;
+    ~Target() {
+        drawer.reset();  // its textures belong to the renderer
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+namespace {
+const std::string& Font() {
+    static const std::string path = [] {
+        std::string p = FontFile::Locate();
+        if (p.empty())
+            log::Error("no CJK font found: install fonts-wqy-microhei or set font.path (IDLEGAME_FONT_PATH); "
+                       "texts are not drawn");
+        return p;
+    }();
+    return path;
+}
+}  // namespace
+
+Renderer::Renderer() {
+    if (TTF_Init() != 0) log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    else libraries_ = true;
+    IMG_Init(IMG_INIT_PNG);
+}
+
+Renderer::~Renderer() {
+    shots_.reset();
+    main_.reset();
+    if (libraries_) TTF_Quit();
+}
+
+Renderer* Renderer::Find() { return Engine::HasCurrent() ? Engine::Current().FindService<Renderer>() : nullptr; }
+
+std::unique_ptr<Renderer::Target> Renderer::MakeOffscreen() {
+    auto t = std::make_unique<Target>();
+    t->surface = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!t->surface) {
+        log::Error(std::string("offscreen surface cannot be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    t->renderer = SDL_CreateSoftwareRenderer(t->surface);
+    if (!t->renderer) {
+        log::Error(std::string("software renderer cannot be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    t->drawer = std::make_unique<SceneDrawer>(t->renderer, Screen::width(), Screen::height(), Font());
+    return t;
+}
+
+bool Renderer::OpenOffscreen() {
+    shots_.reset();
+    window_ = nullptr;
+    main_ = MakeOffscreen();
+    return main_ != nullptr;
+}
+
+bool Renderer::AttachWindow(SDL_Window* window, bool vsync) {
+    shots_.reset();
+    main_.reset();
+    window_ = nullptr;
+    auto t = std::make_unique<Target>();
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    t->renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!t->renderer) t->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!t->renderer) {
+        log::Error(std::string("no renderer for the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A plain scale rather than a logical size: SDL then leaves mouse coordinates in window pixels, which the
+    // desktop host converts to device pixels itself.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w > 0 && h > 0)
+        SDL_RenderSetScale(t->renderer, static_cast<float>(w) / Screen::width(), static_cast<float>(h) / Screen::height());
+    t->drawer = std::make_unique<SceneDrawer>(t->renderer, Screen::width(), Screen::height(), Font());
+    main_ = std::move(t);
+    window_ = window;
+    return true;
+}
+
+void Renderer::DrawNow() {
+    if (!main_) return;
+    main_->drawer->Draw();
+    if (window_) SDL_RenderPresent(main_->renderer);
+}
+
+void Renderer::OnPhase(Phase phase, float) {
+    if (phase != Phase::Render || !main_) return;
+    if (window_ || drawEveryFrame) DrawNow();
+}
+
+bool Renderer::Capture(const std::string& pngPath) {
+    Target* t = main_.get();
+    if (!t || window_) {
+        if (!shots_) shots_ = MakeOffscreen();
+        t = shots_.get();
+    }
+    if (!t) return false;
+    t->drawer->Draw();
+    SDL_RenderFlush(t->renderer);
+    std::error_code ec;
+    const std::filesystem::path p(pngPath);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    if (IMG_SavePNG(t->surface, pngPath.c_str()) != 0) {
+        log::Error("screenshot " + pngPath + " cannot be written: " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+SDL_Surface* Renderer::surface() const { return main_ && !window_ ? main_->surface : nullptr; }
+
+SceneDrawer* Renderer::drawer() const { return main_ ? main_->drawer.get() : nullptr; }
+
+}  // namespace eng

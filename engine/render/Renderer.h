@@ -1,0 +1,58 @@
+#pragma once
+// The renderer, an engine service drawing in phase 7 (Render). Two modes:
+//   window     draws into an SDL window with an accelerated, vsynced renderer (software when no accelerated one
+//              opens) whose logical size is the device's screen, then presents;
+//   offscreen  draws with the software renderer onto a surface of the device's size: no display is needed, so
+//              headless runs and tests can take screenshots. Offscreen it draws only when asked (Capture,
+//              DrawNow) unless drawEveryFrame is set, so headless frames stay cheap.
+// Capture writes a PNG of the current frame in either mode (in window mode through an offscreen copy).
+// Not installed at all in a headless run that takes no screenshot.
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+class SceneDrawer;
+
+class Renderer final : public EngineService {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    // The running engine's renderer, or nullptr when none is installed.
+    static Renderer* Find();
+
+    // Draws into this window from now on. False (and an error) when no renderer can be made for it.
+    bool AttachWindow(SDL_Window* window, bool vsync = true);
+    // Draws onto a surface of the device's screen size. False (and an error) when it cannot be made.
+    bool OpenOffscreen();
+    bool isWindow() const { return window_ != nullptr; }
+    bool isOpen() const { return main_ != nullptr; }
+    bool drawEveryFrame = false;  // offscreen only; a window always draws
+
+    // Draws the scene now (and presents in window mode).
+    void DrawNow();
+    // Draws the scene offscreen and writes it as a PNG (its folder is created). False, with an error, on failure.
+    bool Capture(const std::string& pngPath);
+    // The offscreen surface after DrawNow or Capture (ARGB8888, device size); nullptr in window mode.
+    SDL_Surface* surface() const;
+    SceneDrawer* drawer() const;
+
+    void OnPhase(Phase phase, float dt) override;
+
+private:
+    struct Target;
+    std::unique_ptr<Target> main_;
+    std::unique_ptr<Target> shots_;  // window mode: the offscreen copy for captures
+    SDL_Window* window_ = nullptr;
+    bool libraries_ = false;
+    static std::unique_ptr<Target> MakeOffscreen();
+};
+
+}  // namespace eng

@@ -1,0 +1,295 @@
+// Draws small scenes offscreen at the device's 1080 x 1920 and reads pixels back. The canvas has no scaler, so one
+// canvas unit is one pixel and canvas (0, 0) is the screen's centre (540, 960 from the top).
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/anim/SkeletonFigure.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/Spotlight.h"
+#include "engine/res/MaterialCatalog.h"
+#include "engine/res/Resources.h"
+#include "engine/res/SpriteCatalog.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Templates.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class SceneDrawerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Resources::SetRoot(IDLE_ASSETS_DIR);
+        Screen::Reset();
+        engine_ = std::make_unique<Engine>();
+        engine_->RegisterScene(0, "Test", [this](Scene& s) {
+            canvas = s.CreateNode("Canvas");
+            canvas->AddComponent<Canvas>();
+        });
+        engine_->LoadScene(0);
+        renderer = &engine_->Service<Renderer>();
+        ASSERT_TRUE(renderer->OpenOffscreen());
+    }
+    void TearDown() override {
+        engine_.reset();
+        Screen::Reset();
+    }
+
+    // A plain image of a colour, centred at (x, y) in canvas units.
+    Image* Box(Node* parent, const char* name, float x, float y, float w, float h, Color c) {
+        Node* n = parent->CreateChild(name);
+        n->anchoredPosition = {x, y};
+        n->sizeDelta = {w, h};
+        auto* img = n->AddComponent<Image>();
+        img->color = c;
+        return img;
+    }
+    void Draw() {
+        engine_->Step(0);
+        renderer->DrawNow();
+    }
+    // Pixel at canvas point (x, y).
+    Rgb At(float x, float y) const {
+        SDL_Surface* s = renderer->surface();
+        const int px = static_cast<int>(540 + x), py = static_cast<int>(960 - y);
+        const Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + py * s->pitch)[px];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+    // Pixels of the screen rectangle (SDL coordinates) for which pred holds.
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Uint32)>& pred) const {
+        SDL_Surface* s = renderer->surface();
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(s->h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(s->w, x1); ++x)
+                if (pred(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x])) ++n;
+        return n;
+    }
+    std::vector<Uint32> Snapshot() const {
+        SDL_Surface* s = renderer->surface();
+        std::vector<Uint32> out;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) out.push_back(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x]);
+        return out;
+    }
+
+    std::unique_ptr<Engine> engine_;
+    Node* canvas = nullptr;
+    Renderer* renderer = nullptr;
+};
+
+bool Near(Rgb a, Rgb b, int tol = 3) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+TEST_F(SceneDrawerTest, DemoTemplateShowsItsArtAndChineseText) {
+    ASSERT_TRUE(Resources::Exists("Prefab/Demo/demo")) << "the demo template is part of the assets";
+    Node* demo = Templates::Instantiate("Prefab/Demo/demo", canvas);
+    demo->anchorMin = {0, 0};
+    demo->anchorMax = {1, 1};
+    demo->sizeDelta = {0, 0};
+    std::vector<Text*> texts;
+    demo->GetComponentsInChildren<Text>(texts);
+    Text* chinese = nullptr;
+    for (Text* t : texts)
+        for (unsigned char ch : t->text)
+            if (ch >= 0xE0) chinese = t;  // the lead byte of a 3-byte UTF-8 character (CJK)
+    ASSERT_NE(chinese, nullptr) << "the demo shows a Chinese text";
+    Draw();
+    const std::vector<Uint32> with = Snapshot();
+    const Uint32 first = with.front();
+    EXPECT_GT(std::count_if(with.begin(), with.end(), [&](Uint32 p) { return p != first; }), 100000)
+        << "the frame is not blank";
+    // The label's own pixels: what changes in its rectangle when it is hidden.
+    const auto corners = chinese->node()->GetWorldCorners();
+    const Vec3 lo = Camera::main()->WorldToScreenPoint(corners[0]), hi = Camera::main()->WorldToScreenPoint(corners[2]);
+    const int x0 = static_cast<int>(lo.x), x1 = static_cast<int>(hi.x);
+    const int y0 = 1920 - static_cast<int>(hi.y), y1 = 1920 - static_cast<int>(lo.y);
+    chinese->SetEnabled(false);
+    Draw();
+    const std::vector<Uint32> without = Snapshot();
+    int glyphPixels = 0;
+    for (int y = std::max(0, y0); y < std::min(1920, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(1080, x1); ++x)
+            if (with[y * 1080 + x] != without[y * 1080 + x]) ++glyphPixels;
+    const int area = (x1 - x0) * (y1 - y0);
+    EXPECT_GT(glyphPixels, area / 50) << "the Chinese label draws glyphs inside its rectangle";
+    EXPECT_LT(glyphPixels, area) << "glyphs, not a filled box";
+}
+
+TEST_F(SceneDrawerTest, LaterSiblingsAndOverridingCanvasesDrawOnTop) {
+    Box(canvas, "red", 0, 0, 200, 200, {1, 0, 0});
+    Box(canvas, "green", 50, 0, 200, 200, {0, 1, 0});
+    Node* popup = canvas->CreateChild("popup");
+    auto* c = popup->AddComponent<Canvas>();
+    c->overrideSorting = true;
+    c->sortingOrder = 5;
+    Box(popup, "blue", -80, 0, 40, 40, {0, 0, 1});
+    Box(canvas, "white", -80, 0, 60, 60, Color::White());  // later, but under the sorted popup
+    Draw();
+    EXPECT_TRUE(Near(At(-60, 80), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(20, 0), {0, 255, 0}));
+    EXPECT_TRUE(Near(At(-80, 0), {0, 0, 255}));
+    EXPECT_TRUE(Near(At(-105, 0), {255, 255, 255}));
+}
+
+TEST_F(SceneDrawerTest, HiddenNodesAndFadedGroupsDrawNothing) {
+    Box(canvas, "scaled0", 0, 0, 100, 100, {1, 0, 0})->node()->localScale = {0, 1, 1};
+    Box(canvas, "inactive", 200, 0, 100, 100, {1, 0, 0})->node()->SetActive(false);
+    Image* half = Box(canvas, "half", -200, 0, 100, 100, Color::White());
+    half->node()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Draw();
+    EXPECT_TRUE(Near(At(0, 0), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(200, 0), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(-200, 0), {128, 128, 128}, 4)) << "colour x canvas-group alpha";
+}
+
+TEST_F(SceneDrawerTest, MirroredAndRotatedNodesFollowTheirTransform) {
+    Image* fill = Box(canvas, "fill", 0, 300, 400, 100, {1, 1, 0});
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillOrigin = Image::Left;
+    fill->fillAmount = 0.5f;
+    fill->node()->localScale = {-1, 1, 1};  // the left half now shows on the right
+    Image* bar = Box(canvas, "bar", 0, -300, 400, 60, {0, 1, 1});
+    bar->node()->localRotation = 90;
+    Draw();
+    EXPECT_TRUE(Near(At(100, 300), {255, 255, 0}));
+    EXPECT_TRUE(Near(At(-100, 300), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(0, -300 + 150), {0, 255, 255}));
+    EXPECT_TRUE(Near(At(150, -300), {0, 0, 0}));
+}
+
+TEST_F(SceneDrawerTest, RectMaskClipsChildrenToItsRectangle) {
+    Node* view = canvas->CreateChild("view");
+    view->sizeDelta = {200, 200};
+    view->AddComponent<RectMask>();
+    Box(view, "content", 0, 0, 600, 600, {1, 0, 0});
+    Draw();
+    EXPECT_TRUE(Near(At(0, 0), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(95, 95), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(150, 0), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(0, -200), {0, 0, 0}));
+}
+
+TEST_F(SceneDrawerTest, GrayMaterialDrawsADesaturatedSprite) {
+    SpritePtr gem = SpriteCatalog::GetAtlasSprite("Atlas/sprite", "att_0");
+    ASSERT_TRUE(gem) << "generated art has the attribute icons";
+    Image* colour = Box(canvas, "colour", -200, 0, 128, 128, Color::White());
+    colour->sprite = gem;
+    Image* gray = Box(canvas, "gray", 200, 0, 128, 128, Color::White());
+    gray->sprite = gem;
+    gray->material = MaterialCatalog::Load("Material/UIGray");
+    ASSERT_TRUE(gray->material);
+    Draw();
+    const Rgb c = At(-200, -10), g = At(200, -10);
+    EXPECT_GT(c.r - c.b, 40) << "the icon is red";
+    EXPECT_EQ(g.r, g.g);
+    EXPECT_EQ(g.g, g.b);
+    EXPECT_GT(g.r, 20);
+}
+
+TEST_F(SceneDrawerTest, SpotlightDimsAroundAHoleFromItsParameters) {
+    Box(canvas, "white", 0, 0, 1080, 1920, Color::White());
+    Image* dim = Box(canvas, "dim", 0, 0, 1080, 1920, {0, 0, 0, 0.5f});
+    dim->material = std::make_shared<Material>("Guide", std::string(spotlight::kShader));
+    struct Case {
+        int type;
+        Vec2 hole;      // a point inside the hole
+        Vec2 outside;   // a point outside it
+    };
+    const Case cases[] = {{0, {0, 150}, {0, 250}}, {1, {280, 90}, {0, 110}}};
+    for (const Case& k : cases) {
+        dim->material->SetFloat(spotlight::kMaskType, static_cast<float>(k.type));
+        dim->material->SetVector(spotlight::kCenter, {0, 0, 0, 0});
+        dim->material->SetFloat(spotlight::kRadius, 200);
+        dim->material->SetFloat(spotlight::kHalfWidth, 300);
+        dim->material->SetFloat(spotlight::kHalfHeight, 100);
+        Draw();
+        EXPECT_TRUE(Near(At(k.hole.x, k.hole.y), {255, 255, 255})) << "type " << k.type;
+        EXPECT_TRUE(Near(At(k.outside.x, k.outside.y), {128, 128, 128}, 4)) << "type " << k.type;
+        EXPECT_TRUE(Near(At(500, 900), {128, 128, 128}, 4)) << "type " << k.type;
+    }
+    dim->material->SetFloat(spotlight::kMaskType, 2);
+    Draw();
+    EXPECT_TRUE(Near(At(0, 0), {128, 128, 128}, 4)) << "type 2 dims everything";
+}
+
+TEST_F(SceneDrawerTest, ASpriteWithoutItsTextureIsAMagentaBoxWarnedOnce) {
+    auto ghost = std::make_shared<Sprite>();
+    ghost->name = "幽灵";
+    ghost->texture = "Atlas/none_0.png";
+    ghost->w = ghost->h = 64;
+    Image* img = Box(canvas, "ghost", 0, 0, 300, 300, Color::White());
+    img->sprite = ghost;
+    LogCapture log;
+    Draw();
+    Draw();
+    EXPECT_TRUE(Near(At(-140, -140), {255, 0, 255}));
+    int warnings = 0;
+    for (const LogEntry& e : log.entries)
+        if (e.level == LogLevel::Warning && e.message.find("幽灵") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(SceneDrawerTest, ATextColourChangeReusesTheRasterisedRun) {
+    Node* n = canvas->CreateChild("label");
+    n->sizeDelta = {600, 100};
+    auto* t = n->AddComponent<Text>();
+    t->text = "金币<color=#FF0000>加成</color>";
+    t->fontSize = 60;
+    t->alignment = TextAnchor::MiddleCenter;
+    Draw();
+    TextCache& cache = renderer->drawer()->text();
+    const uint64_t rasterised = cache.rasterised();
+    EXPECT_GE(rasterised, 2u) << "two coloured runs";
+    auto reds = [&] { return Count(0, 0, 1080, 1920, [](Uint32 p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60; }); };
+    const int redBefore = reds();
+    EXPECT_GT(redBefore, 50) << "the tagged run is red";
+    t->color = {1, 1, 1, 0.5f};
+    Draw();
+    EXPECT_EQ(cache.rasterised(), rasterised) << "a colour or alpha change only tints";
+    EXPECT_LT(reds(), redBefore) << "alpha reaches the tagged run too";
+}
+
+TEST_F(SceneDrawerTest, FiguresAndParticlesDraw) {
+    Node* f = canvas->CreateChild("figure");
+    f->anchoredPosition = {-200, -100};
+    auto* fig = f->AddComponent<SkeletonFigure>();
+    fig->SetSkeletonData("SkeletonData/Role/role_0");
+    fig->SetAnimation(0, "huxi", true);
+    Node* p = canvas->CreateChild("sparks");
+    p->anchoredPosition = {250, 0};
+    auto* fx = p->AddComponent<ParticleEffect>();
+    fx->playOnAwake = false;
+    fx->settings.burst = 30;
+    fx->settings.speed = {0, 0};
+    fx->settings.size = {40, 40};
+    fx->settings.lifetime = {5, 5};
+    Random::Seed(3);
+    fx->Play();
+    Draw();
+    auto lit = [](Uint32 px) { return (px & 0xFFFFFF) != 0; };
+    EXPECT_GT(Count(540 - 300, 960, 540 - 100, 960 + 100, lit), 2000) << "the figure stands above its origin";
+    EXPECT_GT(Count(540 + 230, 940, 540 + 270, 980, lit), 400) << "particles at the emitter";
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,20 @@
+#pragma once
+// Packs rectangles onto pages of at most kPageSize x kPageSize pixels in shelves (tallest first, ties by the
+// order given), with a gap between sprites so that filtering never bleeds a neighbour in.
+#include <vector>
+
+namespace artgen {
+
+struct PackedRect {
+    int page = 0, x = 0, y = 0;
+};
+
+class AtlasPacker {
+public:
+    static constexpr int kPageSize = 2048;
+    static constexpr int kGap = 2;
+    // sizes: {w, h} each at most kPageSize. Returns one placement per size and the used height of each page.
+    static std::vector<PackedRect> Pack(const std::vector<std::pair<int, int>>& sizes, std::vector<int>& pageHeights);
+};
+
+}  // namespace artgen
