@@ -1,6 +1,7 @@
 #include "framework/Model.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/base/Clock.h"
@@ -177,6 +178,20 @@ void Model::Load(const BuildOptions& options) {
 
     std::vector<TableReader::Row<Profit>> profitRows;
     profitDic = ReadById<Profit>("Data/upgrade", true, &profitRows);
+    // A cycle of 0 s makes the income infinite and a price growth of 1 makes the level price 0 / 0: such a row is
+    // refused here, after the table's other checks, rather than breaking the main screen later.
+    std::optional<ConfigError> profitFault;
+    for (const auto& row : profitRows) {
+        if (profitFault) break;
+        if (row.record.initialSpeed <= 0)
+            profitFault.emplace("Data/upgrade.json", row.line,
+                                "field \"initialSpeed\" (seconds per cycle) must be above 0, not " +
+                                    std::to_string(row.record.initialSpeed));
+        else if (!(row.record.levelUp > 1) || !std::isfinite(row.record.levelUp))
+            profitFault.emplace("Data/upgrade.json", row.line,
+                                "field \"levelUp\" (price growth per level) must be above 1, not " +
+                                    std::to_string(row.record.levelUp));
+    }
     for (const auto& row : profitRows) {
         weightSources_.push_back({"Data/upgrade.json", row.line, "unlock " + BigNumText(row.record.unlock),
                                   NormalWeight(row.record.unlock)});
@@ -243,6 +258,7 @@ void Model::Load(const BuildOptions& options) {
 
     CheckGlobals();
     CheckUnitMarks();
+    if (profitFault) throw *profitFault;
     WriteFirstRunDefaults();
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The gift tab: a container with its own small tab bar for the strengthen upgrades and the production targets
+// (each sub-panel joins with its feature). Opened and closed by the main screen's gift toggle.
+#include "engine/core/Node.h"
+#include "engine/ui/Toggle.h"
+
+class GiftPanel {
+public:
+    // root: an instance of kTemplate under the main screen. Throws eng::ResourceError naming a missing part.
+    explicit GiftPanel(eng::Node* root);
+    ~GiftPanel();
+    GiftPanel(const GiftPanel&) = delete;
+    GiftPanel& operator=(const GiftPanel&) = delete;
+
+    void OpenPanel();
+    // Closes the sub-panels and the tab; the tutorial's end reward follows while it has not been given.
+    void ClosePanel();
+    // Sub-panels' start-up and shutdown steps (strengthen, then target), once they exist.
+    void StartUp();
+    void Shutdown();
+
+    eng::Ref<eng::Node> root;
+    eng::Ref<eng::Toggle> stToggle, tgToggle;
+    eng::Ref<eng::Node> mask_stImg, mask_tgImg;
+
+    static constexpr const char* kTemplate = "Prefab/Submodule/giftPanel";
+
+private:
+    // A sub-tab turned on: drawn on top, its mask hidden (its panel opens); off: mask shown (its panel closes).
+    static void OnSubTab(bool isOn, eng::Toggle* toggle, eng::Node* mask);
+};

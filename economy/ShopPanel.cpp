@@ -1,0 +1,64 @@
+#include "economy/ShopPanel.h"
+
+#include "economy/GamePanel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Templates.h"
+#include "engine/ui/Text.h"
+#include "framework/Model.h"
+#include "framework/View.h"
+
+ShopPanel::ShopPanel(eng::Node* r) : root(r) {
+    if (!r) throw std::invalid_argument("ShopPanel needs the root of its template (got none)");
+    r->localScale = {0, 0, 0};
+    // Behind the main screen's tab bar, which stays on top.
+    r->SetSiblingIndex(r->GetSiblingIndex() - 1);
+    const Model* model = Model::instance;
+    eng::Bind<eng::Text>(r, "btns/promotionBtn/Text").text = model ? model->GetLanguage(150) : "";
+    eng::Bind<eng::Text>(r, "btns/treasureChestBtn/Text").text = model ? model->GetLanguage(145) : "";
+    eng::Bind<eng::Button>(r, "closeBtn").onClick.AddListener(
+        [] {
+            // The main screen's shop toggle closes the shop; the open page closes with its feature.
+            if (View::instance && View::instance->gamePanel && View::instance->gamePanel->shopTg)
+                View::instance->gamePanel->shopTg->SetIsOn(false);
+        },
+        r);
+    // The promotion, chest and awaken pages are built here once they exist.
+    treasureChestTg = &eng::Bind<eng::Toggle>(r, "btns/treasureChestBtn");
+    promotionTg = &eng::Bind<eng::Toggle>(r, "btns/promotionBtn");
+    awakeTg = &eng::Bind<eng::Toggle>(r, "btns/awakeBtn");
+    treasureChestMaskImg = eng::BindNode(r, "btns/treasureChestBtn/maskImg");
+    promotionMaskImg = eng::BindNode(r, "btns/promotionBtn/maskImg");
+    awakeMaskImg = eng::BindNode(r, "btns/awakeBtn/maskImg");
+    treasureChestTg->onValueChanged.AddListener(
+        [this](bool on) { OnSubTab(on, treasureChestTg.get(), treasureChestMaskImg.get()); }, r);
+    promotionTg->onValueChanged.AddListener([this](bool on) { OnSubTab(on, promotionTg.get(), promotionMaskImg.get()); },
+                                            r);
+    awakeTg->onValueChanged.AddListener([this](bool on) { OnSubTab(on, awakeTg.get(), awakeMaskImg.get()); }, r);
+}
+
+ShopPanel::~ShopPanel() = default;
+
+void ShopPanel::OnSubTab(bool isOn, eng::Toggle* toggle, eng::Node* mask) {
+    if (isOn) {
+        if (toggle) toggle->node()->SetAsLastSibling();
+        if (mask) mask->localScale = {0, 0, 0};
+    } else if (mask) {
+        mask->localScale = {1, 1, 1};
+    }
+}
+
+void ShopPanel::OpenPanel() {
+    if (View::instance && root) View::instance->OpenPanel(root.get(), PanelAnim::OpenType::Type_4);
+    const bool anyOn = (treasureChestTg && treasureChestTg->isOn()) || (promotionTg && promotionTg->isOn()) ||
+                       (awakeTg && awakeTg->isOn());
+    if (!anyOn && treasureChestTg) treasureChestTg->SetIsOn(true);
+    // The page whose toggle is on (awaken, else promotion, else chests) opens here once it exists.
+}
+
+void ShopPanel::ClosePanel() {
+    if (View::instance && root) View::instance->ClosePanel(root.get(), PanelAnim::CloseType::Type_4);
+    // The page whose toggle is on closes here once it exists.
+}
+
+void ShopPanel::StartUp() {}
+void ShopPanel::Shutdown() {}

@@ -1,0 +1,30 @@
+#pragma once
+// The shop tab: a container with its own small tab bar for the promotion shop, the treasure chests and the awaken
+// shop (each sub-panel joins with its feature). Opened and closed by the main screen's shop toggle; opening it with
+// no sub-tab chosen chooses the chests.
+#include "engine/core/Node.h"
+#include "engine/ui/Toggle.h"
+
+class ShopPanel {
+public:
+    // root: an instance of kTemplate under the main screen. Throws eng::ResourceError naming a missing part.
+    explicit ShopPanel(eng::Node* root);
+    ~ShopPanel();
+    ShopPanel(const ShopPanel&) = delete;
+    ShopPanel& operator=(const ShopPanel&) = delete;
+
+    void OpenPanel();
+    void ClosePanel();
+    // Sub-panels' start-up and shutdown steps (promotion, chest, awaken), once they exist.
+    void StartUp();
+    void Shutdown();
+
+    eng::Ref<eng::Node> root;
+    eng::Ref<eng::Toggle> treasureChestTg, promotionTg, awakeTg;
+    eng::Ref<eng::Node> treasureChestMaskImg, promotionMaskImg, awakeMaskImg;
+
+    static constexpr const char* kTemplate = "Prefab/Submodule/shopPanel";
+
+private:
+    static void OnSubTab(bool isOn, eng::Toggle* toggle, eng::Node* mask);
+};

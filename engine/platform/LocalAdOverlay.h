@@ -1,0 +1,55 @@
+#pragma once
+// The full-screen "ad" the local ad service shows: a root canvas of its own under the engine's kept root, sorted
+// above every game canvas, with a dark shade that takes every tap (a tap is a click on the ad) and a generated card
+// with the kind of ad, its placement and a countdown of whole seconds. When the countdown ends the overlay runs
+// onFinished once and destroys itself. It counts scaled frame time, so it freezes with the game.
+//
+//   LocalAdOverlay  (Canvas, CanvasScaler)
+//     shade         (Image, Button)           full screen
+//       card        (Image)
+//         title     (Text)  "测试广告"
+//         kind      (Text)  "激励视频" / "插屏广告"
+//         placement (Text)  the placement name ("" when none)
+//         countdown (Text)  "3"
+//         hint      (Text)  "点击了解更多"
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/platform/IAdMediation.h"
+
+namespace eng {
+
+class Text;
+
+class LocalAdOverlay final : public Component {
+public:
+    static constexpr int kSortingOrder = 30000;
+    static constexpr const char* kNodeName = "LocalAdOverlay";
+
+    // Builds the overlay under the engine's kept root. Throws std::logic_error when no engine is running.
+    // A show time below 0 (or not finite) counts as 0: the overlay then ends at its first update.
+    static LocalAdOverlay* Open(AdKind kind, const std::string& placement, float seconds);
+
+    std::function<void()> onClick;     // every tap on the ad
+    std::function<void()> onFinished;  // once, when the countdown has run out (the overlay is gone by then)
+
+    AdKind kind() const { return kind_; }
+    const std::string& placement() const { return placement_; }
+    float remaining() const { return remaining_; }
+    // The countdown as shown: whole seconds left, rounded up.
+    int SecondsShown() const;
+
+    void Update() override;
+    const char* TypeName() const override { return "LocalAdOverlay"; }
+
+private:
+    void Redraw();
+    AdKind kind_ = AdKind::Rewarded;
+    std::string placement_;
+    float remaining_ = 0;
+    bool finished_ = false;
+    Text* countdown_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,15 @@
+#include "framework/AdsBoot.h"
+
+#include <memory>
+
+#include "engine/base/Settings.h"
+#include "framework/ADS_Mediarix.h"
+#include "framework/AFSDK.h"
+#include "framework/AdsController.h"
+
+void AdsBoot::StartAttribution() { AFSDK::Create(eng::Settings::Get(kDevKeyKey, "")); }
+
+void AdsBoot::StartAds() {
+    AdsController::instance().Init(
+        std::make_unique<ADS_Mediarix>(eng::Settings::Get(kAppKeyKey, ""), kInterstitialUnit, kBannerUnit));
+}

@@ -1,0 +1,92 @@
+// The daily reset at start-up: on a new local date only.
+#include <gtest/gtest.h>
+
+#include "framework/View.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+// Spends today's counters so that a reset is visible.
+void SpendTheDay(GameHarness& game) {
+    game.SetSavedInt("arenaHeart", 3);
+    game.SetSavedInt("commonTCCount", 2);
+    game.SetSavedInt("luxuryTCCount", 1);
+    game.SetSavedInt("transmigrationCount", 4);
+    game.SetSavedBool("isInitDailyTask", true);
+    game.SetSavedBool("lotteryFree", false);
+}
+
+void ExpectReset(GameHarness& game, int dayKey) {
+    EXPECT_EQ(game.SavedInt("arenaHeart"), 10);
+    EXPECT_EQ(game.SavedInt("commonTCCount"), 0);
+    EXPECT_EQ(game.SavedInt("luxuryTCCount"), 0);
+    EXPECT_EQ(game.SavedInt("transmigrationCount"), 0);
+    EXPECT_FALSE(game.SavedBool("isInitDailyTask"));
+    EXPECT_TRUE(game.SavedBool("lotteryFree"));
+    EXPECT_EQ(game.SavedInt("nowDayTime"), dayKey);
+}
+
+void ExpectSpent(GameHarness& game) {
+    EXPECT_EQ(game.SavedInt("arenaHeart"), 3);
+    EXPECT_EQ(game.SavedInt("commonTCCount"), 2);
+    EXPECT_EQ(game.SavedInt("luxuryTCCount"), 1);
+    EXPECT_EQ(game.SavedInt("transmigrationCount"), 4);
+    EXPECT_TRUE(game.SavedBool("isInitDailyTask"));
+    EXPECT_FALSE(game.SavedBool("lotteryFree"));
+}
+
+}  // namespace
+
+TEST(DailyReset, FirstStartResetsAndStoresTheDate) {
+    GameHarness game;
+    ASSERT_TRUE(game.RunToGameScene());
+    ExpectReset(game, 20260101);
+}
+
+TEST(DailyReset, OnlyAStartOnAnotherDateResets) {
+    struct Case {
+        const char* what;
+        eng::DateTime secondStart;
+        bool resets;
+    };
+    const Case cases[] = {
+        {"later the same day", {2026, 1, 1, 23, 59, 0}, false},
+        {"the next day", {2026, 1, 2, 0, 0, 5}, true},
+        {"the same day of the month, a month later", {2026, 2, 1, 12, 0, 0}, true},
+        {"the same day and month, a year later", {2027, 1, 1, 12, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness game;
+        ASSERT_TRUE(game.RunToGameScene());
+        SpendTheDay(game);
+        game.SetClock(c.secondStart);
+        game.Restart();
+        ASSERT_TRUE(game.RunToGameScene());
+        if (c.resets)
+            ExpectReset(game, c.secondStart.DateKey());
+        else
+            ExpectSpent(game);
+    }
+}
+
+TEST(DailyReset, AnOldDayOfMonthValueCountsAsAnotherDay) {
+    GameHarness game;
+    ASSERT_TRUE(game.RunToGameScene());
+    SpendTheDay(game);
+    game.SetSavedInt("nowDayTime", 1);  // an old save: the day of the month only, today's
+    game.Restart();
+    ASSERT_TRUE(game.RunToGameScene());
+    ExpectReset(game, 20260101);
+}
+
+TEST(DailyReset, RunsAtStartUpOnlyNotWhenTheDateTurnsDuringPlay) {
+    GameHarness game;
+    ASSERT_TRUE(game.RunToGameScene());
+    SpendTheDay(game);
+    game.SetClock({2026, 1, 2, 0, 0, 1});
+    game.Away(60);
+    game.RunSeconds(1);
+    ExpectSpent(game);
+    EXPECT_EQ(game.SavedInt("nowDayTime"), 20260101);
+}
