@@ -1,4 +1,5 @@
 // Profit items played on the real main screen: production cycles, purchases, prices, levels per click.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,13 +118,18 @@ TEST_F(ProfitItems, ACycleOfAtMostAFifthOfASecondRunsAtFullSpeed) {
 
 TEST_F(ProfitItems, ACycleOfASecondOrLessShowsTheBarButNoCountdown) {
     ProfitItem& item = Item(0);
-    item.SetExtraProduceAccel(2);  // 0.5 s
+    item.SetExtraProduceAccel(2);  // 0.5 s from the next cycle on
     game->RunSeconds(1.5);
-    game->Step(10);
-    EXPECT_TRUE(item.full);
-    EXPECT_GT(item.productSlider->fillAmount, 0);
-    EXPECT_LT(item.productSlider->fillAmount, 1);
-    EXPECT_EQ(game->Text(ItemPath(0) + "/timeText"), "");
+    float low = 1, high = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        game->Step();
+        low = std::min(low, item.productSlider->fillAmount);
+        high = std::max(high, item.productSlider->fillAmount);
+        EXPECT_EQ(game->Text(ItemPath(0) + "/timeText"), "");
+    }
+    EXPECT_TRUE(item.full) << "not full speed";
+    EXPECT_LT(low, 0.2f);
+    EXPECT_GT(high, 0.8f);
     EXPECT_EQ(item.sandClock->localScale.x, 0);
     EXPECT_EQ(game->Text(ItemPath(0) + "/productText"), BigNum::Show(item.CurProduct()));
 }
