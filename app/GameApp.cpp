@@ -90,6 +90,7 @@ int GameApp::Start() {
     // the command line's choices win over both.
     eng::Settings::LoadFile((std::filesystem::path(save).parent_path() / kSettingsFileName).string());
     eng::LocalServices::LoadEnvironment();
+    eng::Settings::LoadEnvironment({"channel"});
     if (!options_.ads.empty()) eng::Settings::Set(eng::LocalServices::kAdsModeKey, options_.ads);
     if (!options_.eventsPath.empty()) eng::Settings::Set(eng::LocalServices::kEventsFileKey, options_.eventsPath);
 

@@ -4,8 +4,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Templates.h"
+#include "framework/Btn.h"
 #include "framework/Controller.h"
+#include "framework/FrameAnim.h"
 #include "framework/LoadingPanel.h"
+#include "framework/ShowFps.h"
 
 namespace {
 
@@ -21,6 +24,10 @@ eng::Node* BuildCanvas(eng::Scene& scene) {
 }  // namespace
 
 void BootGame(eng::Engine& engine, const GameBootOptions& options) {
+    // Behaviours that templates may name under "behaviour".
+    Btn::Register();
+    FrameAnim::Register();
+    ShowFps::Register();
     engine.RegisterScene(kLoadingScene, "Loading", [](eng::Scene& scene) {
         eng::Node* canvas = BuildCanvas(scene);
         eng::Node* root = eng::Templates::Instantiate(LoadingPanel::kTemplate, canvas);
