@@ -45,7 +45,8 @@ const char* AppOptions::Usage() {
            "  --ads fill|nofill|noreward how the local ad service answers\n"
            "  --events FILE              analytics and attribution calls as JSON lines\n"
            "  --script FILE              a player script (wait, tap, tapxy, drag, pause, resume, away, shot, quit)\n"
-           "  --shot FILE                a PNG of the last frame\n";
+           "  --shot FILE                a PNG of the last frame\n"
+           "  --dev-give-money           show the developer's gold-and-diamonds button\n";
 }
 
 AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
@@ -116,6 +117,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             o.scriptPath = Need(args, i);
         } else if (a == "--shot") {
             o.shotPath = Need(args, i);
+        } else if (a == "--dev-give-money") {
+            o.devGiveMoney = true;
         } else {
             throw OptionError("unknown option \"" + a + "\" (see --help)");
         }

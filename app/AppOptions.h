@@ -8,6 +8,7 @@
 //   --clock "YYYY-MM-DD HH:MM:SS"   the device's local clock at start (headless: it moves with game time)
 //   --lang zh-Hans|zh-Hant|en  --device WxH@DPI  --seed N
 //   --ads fill|nofill|noreward --events FILE  --script FILE  --shot FILE
+//   --dev-give-money           shows the developer's gold-and-diamonds button on the main screen
 //   --help
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,7 @@ struct AppOptions {
     std::string eventsPath;
     std::string scriptPath;
     std::string shotPath;
+    bool devGiveMoney = false;
 
     // Throws OptionError naming the option and what is wrong with it.
     static AppOptions Parse(const std::vector<std::string>& args);

@@ -1,7 +1,5 @@
 #include "app/GameApp.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -93,6 +91,7 @@ int GameApp::Start() {
     eng::Settings::LoadEnvironment({"channel"});
     if (!options_.ads.empty()) eng::Settings::Set(eng::LocalServices::kAdsModeKey, options_.ads);
     if (!options_.eventsPath.empty()) eng::Settings::Set(eng::LocalServices::kEventsFileKey, options_.eventsPath);
+    if (options_.devGiveMoney) eng::Settings::Set("dev.giveMoney", "1");
 
     // ---- the save file ----
     try {
@@ -134,7 +133,7 @@ int GameApp::Start() {
             audio_ = std::move(a);
             eng::AudioBackend::SetCurrent(audio_.get());
         }
-        lastCounter_ = SDL_GetPerformanceCounter();
+        lastFrame_ = std::chrono::steady_clock::now();
     }
 
     // ---- the game ----
@@ -230,12 +229,12 @@ bool GameApp::Frame() {
         if (host_->backgrounded()) {
             // Frozen while in the background: no frames, only events.
             host_->WaitEvents(50);
-            lastCounter_ = SDL_GetPerformanceCounter();
+            lastFrame_ = std::chrono::steady_clock::now();
             return !host_->closed() || (closed_ = true, false);
         }
-        const uint64_t now = SDL_GetPerformanceCounter();
-        const double real = static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency();
-        lastCounter_ = now;
+        const auto now = std::chrono::steady_clock::now();
+        const double real = std::chrono::duration<double>(now - lastFrame_).count();
+        lastFrame_ = now;
         if (!options_.dt) dt = static_cast<float>(std::min(real, 0.1));
     }
     clock_->Advance(dt);

@@ -6,6 +6,7 @@
 // (a bad table line, a missing template); 3 a script failure (a tap that does not reach its node, a bad script
 // line); 4 the save file cannot be opened or read (it is left untouched).
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,6 @@ private:
     std::unique_ptr<eng::AudioBackend> audio_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::DesktopHost> host_;
-    uint64_t lastCounter_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_;  // real time of the last windowed frame
     bool closed_ = false;
 };

@@ -36,18 +36,24 @@ const std::string& SpriteAtlas() {
 }
 
 int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
 
 const char* GamePanel::ModeLabel(UpLvType type) {
     switch (type) {
-        case UpLvType::One: return "X1";
-        case UpLvType::Ten: return "X10";
-        case UpLvType::Hundred: return "X100";
-        case UpLvType::Next: return "Next";
-        case UpLvType::Max: return "MAX";
+        case UpLvType::One:
+            return "X1";
+        case UpLvType::Ten:
+            return "X10";
+        case UpLvType::Hundred:
+            return "X100";
+        case UpLvType::Next:
+            return "Next";
+        case UpLvType::Max:
+            return "MAX";
     }
     return "X1";
 }
@@ -83,8 +89,8 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
     propCountText = &eng::Bind<eng::Text>(r, "propBtn/propCountText");
 
     // The feature buttons open panels that arrive with their features; until then a tap does nothing.
-    for (const char* path : {"top/mainTaskBtn", "propBtn", "top/dailyTaskBtn", "top/arenaBtn", "top/lotteryBtn",
-                             "wantedBtn"})
+    for (const char* path :
+         {"top/mainTaskBtn", "propBtn", "top/dailyTaskBtn", "top/arenaBtn", "top/lotteryBtn", "wantedBtn"})
         eng::Bind<eng::Button>(r, path);
 
     BindLockCover(btnLock_shop, "bottom/btnLock_shop", 3);
@@ -130,20 +136,29 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
     // The level map, the transmigration and the achievements open their panels once those features land.
     auto nothing = [] {};
     shopTg->onValueChanged.AddListener(
-        [this, shopOpen, shopClose](bool on) { OnTab(on, icon_shop.get(), icon_shopSelected.get(), shopOpen, shopClose, false); },
+        [this, shopOpen, shopClose](bool on) {
+            OnTab(on, icon_shop.get(), icon_shopSelected.get(), shopOpen, shopClose, false);
+        },
         r);
     giftTg->onValueChanged.AddListener(
-        [this, giftOpen, giftClose](bool on) { OnTab(on, icon_gift.get(), icon_giftSelected.get(), giftOpen, giftClose, false); },
+        [this, giftOpen, giftClose](bool on) {
+            OnTab(on, icon_gift.get(), icon_giftSelected.get(), giftOpen, giftClose, false);
+        },
         r);
     levelTg->onValueChanged.AddListener(
-        [this, nothing](bool on) { OnTab(on, icon_level.get(), icon_levelSelected.get(), nothing, nothing, false); }, r);
+        [this, nothing](bool on) {
+            OnTab(on, icon_level.get(), icon_levelSelected.get(), nothing, nothing, false);
+        },
+        r);
     transmigrationTg->onValueChanged.AddListener(
         [this, nothing](bool on) {
             OnTab(on, icon_transmigration.get(), icon_transmigrationSelected.get(), nothing, nothing, true);
         },
         r);
     achievementTg->onValueChanged.AddListener(
-        [this, nothing](bool on) { OnTab(on, icon_achievement.get(), icon_achievementSelected.get(), nothing, nothing, false); },
+        [this, nothing](bool on) {
+            OnTab(on, icon_achievement.get(), icon_achievementSelected.get(), nothing, nothing, false);
+        },
         r);
 
     gold = LocalData::GetBigNum("gold");
@@ -152,12 +167,13 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
 
     // The developer grant: present in the template, shown only with the developer setting on.
     giveMoneyBtn = eng::BindNode(r, "giveMoney");
-    eng::Bind<eng::Button>(r, "giveMoney").onClick.AddListener(
-        [this] {
-            SetGold(BigNum::Add(gold, kGiveMoneyGold));
-            SetDiamond(Diamond() + kGiveMoneyDiamonds);
-        },
-        r);
+    eng::Bind<eng::Button>(r, "giveMoney")
+        .onClick.AddListener(
+            [this] {
+                SetGold(BigNum::Add(gold, kGiveMoneyGold));
+                SetDiamond(Diamond() + kGiveMoneyDiamonds);
+            },
+            r);
     giveMoneyBtn->localScale =
         eng::Settings::GetBool(kGiveMoneySetting) ? eng::Vec3{1, 1, 1} : eng::Vec3{0, 0, 0};
 
@@ -197,7 +213,8 @@ void GamePanel::BindLockCover(eng::Ref<eng::Node>& field, const char* path, int 
 
 void GamePanel::StartUp() {
     const Model* model = Model::instance;
-    if (!model) throw std::logic_error("GamePanel::StartUp: the Model must be built before the main screen starts");
+    if (!model)
+        throw std::logic_error("GamePanel::StartUp: the Model must be built before the main screen starts");
     eng::Node* content = eng::BindNode(castle.get(), "content");
     for (const auto& [id, record] : model->profitDic) {
         eng::Node* itemRoot = eng::Templates::Instantiate(ProfitItem::kTemplate, content);
@@ -260,7 +277,9 @@ void GamePanel::SetGold(const BigNum::Value& value) {
     }
 }
 
-int GamePanel::Diamond() const { return LocalData::GetInt("diamond"); }
+int GamePanel::Diamond() const {
+    return LocalData::GetInt("diamond");
+}
 
 void GamePanel::SetDiamond(int value) {
     if (value < diamond) {
@@ -373,8 +392,10 @@ void GamePanel::UpdateBg() {
         eng::tw::KillAll(img);
         eng::tw::KillAll(img->node());
         const float index = static_cast<float>(i);
-        if (day) CloudMotion(img, index * static_cast<float>(eng::Random::Range(5, 10)));
-        else StarMotion(img, index * 0.2f);
+        if (day)
+            CloudMotion(img, index * static_cast<float>(eng::Random::Range(5, 10)));
+        else
+            StarMotion(img, index * 0.2f);
     }
 }
 
@@ -397,7 +418,8 @@ void GamePanel::CloudMotion(eng::Image* image, float delay) {
 void GamePanel::StarMotion(eng::Image* image, float delay) {
     eng::Node* n = image->node();
     const float half = Tool::instance().screenWidth / 2;
-    n->anchoredPosition = {eng::Random::Range(-half, half), static_cast<float>(eng::Random::Range(600, 1280))};
+    n->anchoredPosition = {eng::Random::Range(-half, half),
+                           static_cast<float>(eng::Random::Range(600, 1280))};
     eng::Ref<eng::Image> img = image;
     auto alive = alive_;
     eng::tw::DOScale(n, eng::Random::Range(0.5f, 1.2f), eng::Random::Range(0.8f, 1.5f))

@@ -1,34 +1,34 @@
 #pragma once
-// The main screen and the owner of the wallet: gold (a big number) and diamonds, the power total, the column of
-// profit items it drives every frame, the bottom tab bar, the feature buttons, the level-up mode, the lock covers
-// of features still locked, the red dots other features light, and a day and night sky.
+// The main screen and the owner of the wallet: gold (a big number) and diamonds, the power total, the column
+// of profit items it drives every frame, the bottom tab bar, the feature buttons, the level-up mode, the lock
+// covers of features still locked, the red dots other features light, and a day and night sky.
 //
-// Every other feature spends and pays through the wallet setters, which do no balance check (a caller that spends
-// tests the balance first):
+// Every other feature spends and pays through the wallet setters, which do no balance check (a caller that
+// spends tests the balance first):
 //     GamePanel& game = *View::instance->gamePanel;
 //     if (BigNum::CompareTo(game.Gold(), price) >= 0) game.SetGold(BigNum::Subtract(game.Gold(), price));
 //     game.SetDiamond(game.Diamond() + 30);
 //     BigNum::Value hour = game.Income(3600);   // the gold of an hour at the current rate
 // Saved: "gold" and "totalGold" (lifetime gains, only grows), "diamond" and "totalDiamond".
-// Gold changes are announced (UpdateGold) at most once per Model::limitTime of frames: a change inside that window
-// is never announced later.
+// Gold changes are announced (UpdateGold) at most once per Model::limitTime of frames: a change inside that
+// window is never announced later.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/base/Math.h"
 #include "framework/BigNum.h"
 
 class ProfitItem;
 
 class GamePanel {
-public:
+  public:
     // Levels per click of every item (the payload of ChangeLerpLv).
     enum class UpLvType { One = 0, Ten = 1, Hundred = 2, Next = 3, Max = 4 };
 
@@ -48,8 +48,8 @@ public:
 
     // ---- the wallet ----
     const BigNum::Value& Gold() const { return gold; }
-    // Stores the gold; a rise adds the difference to "totalGold". Redraws the label and, when the notification
-    // window is open, broadcasts UpdateGold.
+    // Stores the gold; a rise adds the difference to "totalGold". Redraws the label and, when the
+    // notification window is open, broadcasts UpdateGold.
     void SetGold(const BigNum::Value& value);
     // Reads "diamond" from the store.
     int Diamond() const;
@@ -65,7 +65,8 @@ public:
     // The effect of a target reached by every item: a rising mark, then every item's white flash.
     void TargetEffectAnim();
 
-    // The day/night sky: day from 06:00 to 17:59 local time. Changes nothing when the sky already shows the phase.
+    // The day/night sky: day from 06:00 to 17:59 local time. Changes nothing when the sky already shows the
+    // phase.
     void UpdateBg();
     static bool IsDayHour(int hour) { return hour >= 6 && hour <= 17; }
 
@@ -78,8 +79,8 @@ public:
     eng::Ref<eng::Node> icon_shop, icon_gift, icon_level, icon_transmigration, icon_achievement;
     eng::Ref<eng::Node> icon_shopSelected, icon_giftSelected, icon_levelSelected, icon_transmigrationSelected,
         icon_achievementSelected;
-    eng::Ref<eng::Node> tsgRed, shopRed, giftRed, transmigrationRed, achievementRed, mainTaskRed, dailyTaskRed,
-        arenaRed;
+    eng::Ref<eng::Node> tsgRed, shopRed, giftRed, transmigrationRed, achievementRed, mainTaskRed,
+        dailyTaskRed, arenaRed;
     eng::Vec2 castleInitPos, floorInitSize;
     eng::Ref<eng::Text> goldText, powerText, diamondText, upLvBtnText, propCountText;
     eng::Ref<eng::Image> skyImg;
@@ -110,7 +111,7 @@ public:
     static constexpr const char* kGiveMoneySetting = "dev.giveMoney";
     static const char* ModeLabel(UpLvType type);
 
-private:
+  private:
     // The level-up mode button.
     void OnUpLvModeClick();
     // A bottom tab turned on or off: swaps its icons and opens or closes its panel.

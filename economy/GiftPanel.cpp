@@ -21,15 +21,19 @@ GiftPanel::GiftPanel(eng::Node* r) : root(r) {
     tgToggle = &eng::Bind<eng::Toggle>(r, "btns/targetBtn");
     mask_stImg = eng::BindNode(r, "btns/strengthenBtn/maskImg");
     mask_tgImg = eng::BindNode(r, "btns/targetBtn/maskImg");
-    stToggle->onValueChanged.AddListener([this](bool on) { OnSubTab(on, stToggle.get(), mask_stImg.get()); }, r);
-    tgToggle->onValueChanged.AddListener([this](bool on) { OnSubTab(on, tgToggle.get(), mask_tgImg.get()); }, r);
-    eng::Bind<eng::Button>(r, "closeBtn").onClick.AddListener(
-        [] {
-            // The main screen's gift toggle closes the tab; the page whose toggle is on closes with its feature.
-            if (View::instance && View::instance->gamePanel && View::instance->gamePanel->giftTg)
-                View::instance->gamePanel->giftTg->SetIsOn(false);
-        },
-        r);
+    stToggle->onValueChanged.AddListener([this](bool on) { OnSubTab(on, stToggle.get(), mask_stImg.get()); },
+                                         r);
+    tgToggle->onValueChanged.AddListener([this](bool on) { OnSubTab(on, tgToggle.get(), mask_tgImg.get()); },
+                                         r);
+    eng::Bind<eng::Button>(r, "closeBtn")
+        .onClick.AddListener(
+            [] {
+                // The main screen's gift toggle closes the tab; the page whose toggle is on closes with its
+                // feature.
+                if (View::instance && View::instance->gamePanel && View::instance->gamePanel->giftTg)
+                    View::instance->gamePanel->giftTg->SetIsOn(false);
+            },
+            r);
 }
 
 GiftPanel::~GiftPanel() = default;

@@ -5,7 +5,7 @@
 #include "engine/ui/Toggle.h"
 
 class GiftPanel {
-public:
+  public:
     // root: an instance of kTemplate under the main screen. Throws eng::ResourceError naming a missing part.
     explicit GiftPanel(eng::Node* root);
     ~GiftPanel();
@@ -25,7 +25,8 @@ public:
 
     static constexpr const char* kTemplate = "Prefab/Submodule/giftPanel";
 
-private:
-    // A sub-tab turned on: drawn on top, its mask hidden (its panel opens); off: mask shown (its panel closes).
+  private:
+    // A sub-tab turned on: drawn on top, its mask hidden (its panel opens); off: mask shown (its panel
+    // closes).
     static void OnSubTab(bool isOn, eng::Toggle* toggle, eng::Node* mask);
 };

@@ -23,7 +23,9 @@ const std::string& Text(int id) {
 }
 
 // The element icon's sprite: the attribute's name in lower case (Att_2 -> "att_2").
-std::string AttributeSprite(Attribute a) { return "att_" + std::to_string(static_cast<int>(a)); }
+std::string AttributeSprite(Attribute a) {
+    return "att_" + std::to_string(static_cast<int>(a));
+}
 
 }  // namespace
 
@@ -42,9 +44,13 @@ ProfilePanel::ProfilePanel(eng::Node* r) : root(r) {
     sg->node()->SetActive(false);
 }
 
-ProfilePanel::~ProfilePanel() { *alive_ = false; }
+ProfilePanel::~ProfilePanel() {
+    *alive_ = false;
+}
 
-bool ProfilePanel::CanClose() const { return ct && ct->color.a >= 1; }
+bool ProfilePanel::CanClose() const {
+    return ct && ct->color.a >= 1;
+}
 
 void ProfilePanel::OpenPanel(const Profit& profit, std::function<void()> cb) {
     if (!root) return;
@@ -66,8 +72,8 @@ void ProfilePanel::OpenPanel(const Profit& profit, std::function<void()> cb) {
     character->text = Text(p.character);
 
     att->node()->localScale = {0, 0, 0};
-    att->sprite = eng::SpriteCatalog::GetAtlasSprite(Model::instance ? Model::instance->sprite : "Atlas/sprite",
-                                                     AttributeSprite(p.attr));
+    att->sprite = eng::SpriteCatalog::GetAtlasSprite(
+        Model::instance ? Model::instance->sprite : "Atlas/sprite", AttributeSprite(p.attr));
 
     name->node()->anchoredPosition = {920, 236};
     des->node()->anchoredPosition = {883, 90.5f};
@@ -82,22 +88,24 @@ void ProfilePanel::OpenPanel(const Profit& profit, std::function<void()> cb) {
             eng::tw::DOAnchorPosX(sg->node(), -338.f, 0.3f);
             eng::tw::DOAnchorPos(name->node(), {298, 172.5f}, 0.3f);
             eng::tw::DOAnchorPos(des->node(), {261, 27}, 0.3f).SetDelay(0.1f);
-            eng::tw::DOAnchorPos(character->node(), {232, -109}, 0.3f).SetDelay(0.2f).OnComplete([this, alive] {
-                if (!*alive) return;
-                Tool::instance().Delay(
-                    0.2f,
-                    [this, alive] {
-                        if (!*alive || !att) return;
-                        eng::Node* icon = att->node();
-                        icon->anchoredPosition = {-6, 260};
-                        icon->localScale = {2.5f, 2.5f, 2.5f};
-                        eng::tw::DOAnchorPos(icon, {-5.3f, 147.6f}, 0.15f);
-                        eng::tw::DOScale(icon, 1.f, 0.15f).OnComplete([this, alive] {
-                            if (*alive && ct) eng::tw::DOFade(ct.get(), 1.f, 0.3f).SetDelay(0.2f);
-                        });
-                    },
-                    root.get());
-            });
+            eng::tw::DOAnchorPos(character->node(), {232, -109}, 0.3f)
+                .SetDelay(0.2f)
+                .OnComplete([this, alive] {
+                    if (!*alive) return;
+                    Tool::instance().Delay(
+                        0.2f,
+                        [this, alive] {
+                            if (!*alive || !att) return;
+                            eng::Node* icon = att->node();
+                            icon->anchoredPosition = {-6, 260};
+                            icon->localScale = {2.5f, 2.5f, 2.5f};
+                            eng::tw::DOAnchorPos(icon, {-5.3f, 147.6f}, 0.15f);
+                            eng::tw::DOScale(icon, 1.f, 0.15f).OnComplete([this, alive] {
+                                if (*alive && ct) eng::tw::DOFade(ct.get(), 1.f, 0.3f).SetDelay(0.2f);
+                            });
+                        },
+                        root.get());
+                });
         },
         root.get());
 }
@@ -134,18 +142,18 @@ void ProfilePanel::ClosePanel() {
         if (view) view->InsGuidePanel();
     }
 
-    const bool allOpen =
-        game && std::all_of(game->profitList.begin(), game->profitList.end(), [](const auto& item) {
-            return item->isOpen;
-        });
+    const bool allOpen = game && std::all_of(game->profitList.begin(), game->profitList.end(),
+                                             [](const auto& item) { return item->isOpen; });
     if (allOpen) {
-        // Not needed again: the object goes now, the panel itself at the start of the next frame (it may still be
-        // on the call stack of its own click).
+        // Not needed again: the object goes now, the panel itself at the start of the next frame (it may
+        // still be on the call stack of its own click). Its figure data and sprites go once nothing holds
+        // them.
         eng::Destroy(root.get());
         if (eng::Engine::HasCurrent()) {
             ProfilePanel* self = this;
             eng::Engine::Current().Post([self] {
-                if (View::instance && View::instance->profilePanel.get() == self) View::instance->profilePanel.reset();
+                if (View::instance && View::instance->profilePanel.get() == self)
+                    View::instance->profilePanel.reset();
             });
         }
     }

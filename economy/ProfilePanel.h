@@ -3,8 +3,8 @@
 // description and character line slide in, the element icon lands, then the continue hint fades in; a tap
 // after that closes the card and runs the unlock's continuation (the purchase).
 //
-// Built by View's start-up step from kTemplate while any profit item is locked (View::profilePanel). Closing the
-// card of profit 2 unlocks the gift tab ("funcUnlock_100", tutorial step 16), of profit 4 the level tab
+// Built by View's start-up step from kTemplate while any profit item is locked (View::profilePanel). Closing
+// the card of profit 2 unlocks the gift tab ("funcUnlock_100", tutorial step 16), of profit 4 the level tab
 // ("funcUnlock_101", step 20). Once every item is open the card's object is destroyed.
 #include <functional>
 
@@ -15,7 +15,7 @@
 #include "framework/Profit.h"
 
 class ProfilePanel {
-public:
+  public:
     // root: an instance of kTemplate (itself a button). Throws eng::ResourceError naming a missing part.
     explicit ProfilePanel(eng::Node* root);
     ~ProfilePanel();
@@ -43,7 +43,7 @@ public:
     static constexpr int kGiftGuideStep = 16;
     static constexpr int kLevelGuideStep = 20;
 
-private:
+  private:
     void OnClick();
     // False once the card is gone: its delays check it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -30,7 +30,9 @@ int SaturatingAdd(int a, int64_t b) {
                                                 std::numeric_limits<int>::max()));
 }
 
-bool IsZero(const BigNum::Value& v) { return v[0] == 0 && v[1] == 0; }
+bool IsZero(const BigNum::Value& v) {
+    return v[0] == 0 && v[1] == 0;
+}
 
 const std::string& Text(int id) {
     static const std::string kNone;
@@ -81,7 +83,8 @@ ProfitItem::ProfitItem(eng::Node* r, const Profit& p, GamePanel& owner) : root(r
         upLvBtn.get());
 
     for (int i = 0; i < 3; ++i)
-        Sparkle(&eng::Bind<eng::Image>(bg, "star_" + std::to_string(i)), 0.4f + 0.35f * static_cast<float>(i));
+        Sparkle(&eng::Bind<eng::Image>(bg, "star_" + std::to_string(i)),
+                0.4f + 0.35f * static_cast<float>(i));
 
     EventCenter::AddListener<BigNum::Value>(EventName::UpdateGold, this,
                                             [this](BigNum::Value g) { UpdateStateHandler(g); });
@@ -94,9 +97,13 @@ ProfitItem::~ProfitItem() {
     EventCenter::RemoveAllOf(this);
 }
 
-std::string ProfitItem::Key(const char* prefix) const { return prefix + std::to_string(profit.id); }
+std::string ProfitItem::Key(const char* prefix) const {
+    return prefix + std::to_string(profit.id);
+}
 
-const BigNum::Value& ProfitItem::WalletGold() const { return owner_.Gold(); }
+const BigNum::Value& ProfitItem::WalletGold() const {
+    return owner_.Gold();
+}
 
 // ---- start-up, frame, shutdown ----
 
@@ -168,12 +175,16 @@ void ProfitItem::StartFullSpeedLights() {
     eng::tw::DOAnchorPosX(light_2.get(), -light_1->anchoredPosition.x, 1.3f)
         .SetEase(eng::Ease::Linear)
         .SetLoops(-1, eng::LoopType::Restart);
-    eng::tw::DOAnchorPosX(light_1.get(), 0.f, 1.3f).SetEase(eng::Ease::Linear).SetLoops(-1, eng::LoopType::Restart);
+    eng::tw::DOAnchorPosX(light_1.get(), 0.f, 1.3f)
+        .SetEase(eng::Ease::Linear)
+        .SetLoops(-1, eng::LoopType::Restart);
 }
 
 // ---- saved properties ----
 
-int ProfitItem::CurLv() const { return LocalData::GetInt(Key("profitItemLv_")); }
+int ProfitItem::CurLv() const {
+    return LocalData::GetInt(Key("profitItemLv_"));
+}
 
 void ProfitItem::SetCurLv(int value) {
     LocalData::SetInt(Key("profitItemLv_"), value);
@@ -197,22 +208,32 @@ float ProfitItem::ExtraProduceAccel() const {
     return (a > 0 && std::isfinite(a)) ? a : 1.f;
 }
 
-void ProfitItem::SetExtraProduceAccel(float value) { LocalData::SetFloat(Key("profitItemExtraProductAccel_"), value); }
+void ProfitItem::SetExtraProduceAccel(float value) {
+    LocalData::SetFloat(Key("profitItemExtraProductAccel_"), value);
+}
 
-int ProfitItem::ExtraPower() const { return LocalData::GetInt(Key("profitItemExtraPower_")); }
+int ProfitItem::ExtraPower() const {
+    return LocalData::GetInt(Key("profitItemExtraPower_"));
+}
 
 void ProfitItem::SetExtraPower(int value) {
     LocalData::SetInt(Key("profitItemExtraPower_"), value);
     UpdatePowerShow();
 }
 
-BigNum::Value ProfitItem::UpLvCost() const { return LocalData::GetBigNum(Key("profitItemUpLvCost_")); }
+BigNum::Value ProfitItem::UpLvCost() const {
+    return LocalData::GetBigNum(Key("profitItemUpLvCost_"));
+}
 
-void ProfitItem::SetUpLvCost(const BigNum::Value& value) { LocalData::SetBigNum(Key("profitItemUpLvCost_"), value); }
+void ProfitItem::SetUpLvCost(const BigNum::Value& value) {
+    LocalData::SetBigNum(Key("profitItemUpLvCost_"), value);
+}
 
 // ---- derived ----
 
-float ProfitItem::CurProductTime() const { return static_cast<float>(profit.initialSpeed) / ExtraProduceAccel(); }
+float ProfitItem::CurProductTime() const {
+    return static_cast<float>(profit.initialSpeed) / ExtraProduceAccel();
+}
 
 BigNum::Value ProfitItem::CurProduct() const {
     const BigNum::Value perLevel = BigNum::Multiply(profit.outputUp, static_cast<float>(CurLv()));
@@ -220,7 +241,9 @@ BigNum::Value ProfitItem::CurProduct() const {
     return BigNum::Multiply(BigNum::Multiply(perLevel, factor), AchievementPanel::GetAchIncome());
 }
 
-BigNum::Value ProfitItem::IncomePerSec() const { return BigNum::Divide(CurProduct(), CurProductTime()); }
+BigNum::Value ProfitItem::IncomePerSec() const {
+    return BigNum::Divide(CurProduct(), CurProductTime());
+}
 
 void ProfitItem::SetCurUpLvPrice(const BigNum::Value& price) {
     curUpLvPrice = price;
@@ -253,12 +276,13 @@ void ProfitItem::OnUpLvClick(bool isCost) {
         isOpen = true;
         const size_t id = static_cast<size_t>(profit.id);
         timer = (profit.id == 0 || id > owner_.profitList.size()) ? CurProductTime()
-                                                                   : owner_.profitList[id - 1]->timer;
+                                                                  : owner_.profitList[id - 1]->timer;
         noteTotalTime = CurProductTime();
         n = 1;
     }
-    BigNum::Value cost = BigNum::Multiply(UpLvCost(), BigNum::DoubleToArr(std::pow(static_cast<double>(profit.levelUp),
-                                                                                    static_cast<double>(lerpLv))));
+    BigNum::Value cost = BigNum::Multiply(
+        UpLvCost(),
+        BigNum::DoubleToArr(std::pow(static_cast<double>(profit.levelUp), static_cast<double>(lerpLv))));
     if (IsZero(cost)) cost = profit.unlock;
     SetUpLvCost(cost);
     if (isCost) owner_.SetGold(BigNum::Subtract(owner_.Gold(), curUpLvPrice));
@@ -300,14 +324,23 @@ int ProfitItem::MaxLerpLv(const BigNum::Value& g) const {
 
 void ProfitItem::ChangeLerpLvHandler(GamePanel::UpLvType mode) {
     switch (mode) {
-        case GamePanel::UpLvType::One: lerpLv = 1; break;
-        case GamePanel::UpLvType::Ten: lerpLv = 10; break;
-        case GamePanel::UpLvType::Hundred: lerpLv = 100; break;
+        case GamePanel::UpLvType::One:
+            lerpLv = 1;
+            break;
+        case GamePanel::UpLvType::Ten:
+            lerpLv = 10;
+            break;
+        case GamePanel::UpLvType::Hundred:
+            lerpLv = 100;
+            break;
         case GamePanel::UpLvType::Next:
-            // At least one level: a target at or below the level would otherwise price zero or negative levels.
+            // At least one level: a target at or below the level would otherwise price zero or negative
+            // levels.
             lerpLv = targetLv != 0 ? std::max(1, SaturatingAdd(targetLv, -static_cast<int64_t>(CurLv()))) : 1;
             break;
-        case GamePanel::UpLvType::Max: lerpLv = std::max(1, MaxLerpLv(WalletGold())); break;
+        case GamePanel::UpLvType::Max:
+            lerpLv = std::max(1, MaxLerpLv(WalletGold()));
+            break;
     }
     UpdatePriceShow();
 }
@@ -347,7 +380,9 @@ void ProfitItem::AddIncome(float goldRate, float powerRate) {
     AddPower(powerRate);
 }
 
-void ProfitItem::AddProduct(float goldRate) { SetExtraProduct(BigNum::Multiply(ExtraProduct(), goldRate)); }
+void ProfitItem::AddProduct(float goldRate) {
+    SetExtraProduct(BigNum::Multiply(ExtraProduct(), goldRate));
+}
 
 void ProfitItem::AddPower(float powerRate) {
     const float extra = static_cast<float>(BasePower()) * powerRate;
@@ -356,7 +391,8 @@ void ProfitItem::AddPower(float powerRate) {
 
 void ProfitItem::Accel(float parm) {
     if (!(parm > 0) || !std::isfinite(parm)) {
-        eng::log::Error("ProfitItem::Accel: the speed factor must be above 0 (got " + std::to_string(parm) + ")");
+        eng::log::Error("ProfitItem::Accel: the speed factor must be above 0 (got " + std::to_string(parm) +
+                        ")");
         return;
     }
     timer -= noteTotalTime / parm;
@@ -397,8 +433,10 @@ void ProfitItem::UpdateShow() {
 
 void ProfitItem::UpdateProductShow() {
     if (!productText) return;
-    if (CurProductTime() > Model::limitTime) productText->text = BigNum::Show(CurProduct());
-    else productText->text = eng::Format("{0}/s", BigNum::Show(IncomePerSec()));
+    if (CurProductTime() > Model::limitTime)
+        productText->text = BigNum::Show(CurProduct());
+    else
+        productText->text = eng::Format("{0}/s", BigNum::Show(IncomePerSec()));
 }
 
 void ProfitItem::UpdatePriceShow() {
@@ -411,7 +449,9 @@ void ProfitItem::UpdatePowerShow() {
     if (powerText) powerText->text = std::to_string(CurPower());
 }
 
-void ProfitItem::UpdateBuffShow(int /*propIndex*/, int /*time*/) { UpdateShow(); }
+void ProfitItem::UpdateBuffShow(int /*propIndex*/, int /*time*/) {
+    UpdateShow();
+}
 
 // ---- targets and pips ----
 
@@ -433,7 +473,8 @@ void ProfitItem::UpdatePointShow() {
     const size_t k = static_cast<size_t>(std::max(i - 1, 0));
     const std::vector<float>& row = rows[k];
     if (row.size() < 6) {
-        eng::log::Error("ProfitItem: target row " + std::to_string(k) + " of item " + std::to_string(profit.id) +
+        eng::log::Error("ProfitItem: target row " + std::to_string(k) + " of item " +
+                        std::to_string(profit.id) +
                         " needs at least 6 numbers (pip slots at [4], counting at [5])");
         return;
     }
@@ -507,8 +548,12 @@ void ProfitItem::ArmWalk(bool right) {
     }
 }
 
-void ProfitItem::WalkRight() { Walk(true); }
-void ProfitItem::WalkLeft() { Walk(false); }
+void ProfitItem::WalkRight() {
+    Walk(true);
+}
+void ProfitItem::WalkLeft() {
+    Walk(false);
+}
 
 // Walks to its end of the item (right: +350, left: -350); three walks in ten stop once on the way to work.
 void ProfitItem::Walk(bool right) {
@@ -521,19 +566,21 @@ void ProfitItem::Walk(bool right) {
     if (eng::Random::Value() < 0.3f) stop = static_cast<float>(eng::Random::Range(-150, 150));
     const float seconds = std::fabs(stop - figure->anchoredPosition.x) / kWalkSpeed;
     auto alive = alive_;
-    eng::tw::DOAnchorPosX(figure, stop, seconds).SetEase(eng::Ease::Linear).OnComplete([this, alive, right, stop, end] {
-        if (!*alive) return;
-        const bool atEnd = stop == end;
-        if (atEnd) Turn(right);
-        PlayOn("do", false, [this, right, atEnd] {
-            if (atEnd) {
-                PlayOn("huxi", true);
-                ArmWalk(!right);
-            } else {
-                ArriveAtEnd(right);
-            }
+    eng::tw::DOAnchorPosX(figure, stop, seconds)
+        .SetEase(eng::Ease::Linear)
+        .OnComplete([this, alive, right, stop, end] {
+            if (!*alive) return;
+            const bool atEnd = stop == end;
+            if (atEnd) Turn(right);
+            PlayOn("do", false, [this, right, atEnd] {
+                if (atEnd) {
+                    PlayOn("huxi", true);
+                    ArmWalk(!right);
+                } else {
+                    ArriveAtEnd(right);
+                }
+            });
         });
-    });
 }
 
 // After working on the way: on to the end, turn there and rest.
@@ -597,17 +644,19 @@ void ProfitItem::Sparkle(eng::Image* image, float time) {
     eng::Ref<eng::Image> img = image;
     auto alive = alive_;
     eng::tw::DOFade(image, 0.f, time).SetEase(eng::Ease::Linear);
-    eng::tw::DOScale(image->node(), 0.f, time).SetEase(eng::Ease::Linear).OnComplete([this, alive, img, time] {
-        if (!*alive || !img || !skeleton) return;
-        eng::Image* i = img.get();
-        const eng::Vec2 at = skeleton->node()->anchoredPosition;
-        i->node()->anchoredPosition = {at.x + static_cast<float>(eng::Random::Range(-30, 30)),
-                                       at.y + static_cast<float>(eng::Random::Range(0, 150))};
-        eng::tw::DOFade(i, 1.f, time).SetEase(eng::Ease::Linear);
-        eng::tw::DOScale(i->node(), eng::Random::Range(0.5f, 1.f), time)
-            .SetEase(eng::Ease::Linear)
-            .OnComplete([this, alive, img, time] {
-                if (*alive && img) Sparkle(img.get(), time);
-            });
-    });
+    eng::tw::DOScale(image->node(), 0.f, time)
+        .SetEase(eng::Ease::Linear)
+        .OnComplete([this, alive, img, time] {
+            if (!*alive || !img || !skeleton) return;
+            eng::Image* i = img.get();
+            const eng::Vec2 at = skeleton->node()->anchoredPosition;
+            i->node()->anchoredPosition = {at.x + static_cast<float>(eng::Random::Range(-30, 30)),
+                                           at.y + static_cast<float>(eng::Random::Range(0, 150))};
+            eng::tw::DOFade(i, 1.f, time).SetEase(eng::Ease::Linear);
+            eng::tw::DOScale(i->node(), eng::Random::Range(0.5f, 1.f), time)
+                .SetEase(eng::Ease::Linear)
+                .OnComplete([this, alive, img, time] {
+                    if (*alive && img) Sparkle(img.get(), time);
+                });
+        });
 }

@@ -1,19 +1,20 @@
 #pragma once
-// One business of the main screen: it produces gold in timed cycles into the wallet, is levelled with gold in the
-// steps of the main screen's level-up mode, and carries the battle power of its character.
+// One business of the main screen: it produces gold in timed cycles into the wallet, is levelled with gold in
+// the steps of the main screen's level-up mode, and carries the battle power of its character.
 //
-// Built by GamePanel's start-up step on an instance of kTemplate (under the castle's "content"); the item at index
-// i of GamePanel::profitList has profit id i. Its saved state is read from the store on every access:
+// Built by GamePanel's start-up step on an instance of kTemplate (under the castle's "content"); the item at
+// index i of GamePanel::profitList has profit id i. Its saved state is read from the store on every access:
 //   "profitItemLv_{0}" level (0 = locked), "profitItemUpLvCost_{0}" cost base C (the next level costs C x r),
 //   "profitItemExtraProduct_{0}" income multiplier, "profitItemExtraProductAccel_{0}" speed multiplier,
 //   "profitItemExtraPower_{0}" extra power.
-// The character on the item's background walks, works and rests; the target pips under the level bar count the
-// reached targets in groups.
+// The character on the item's background walks, works and rests; the target pips under the level bar count
+// the reached targets in groups.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "economy/GamePanel.h"
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
@@ -21,15 +22,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/BigNum.h"
-#include "economy/GamePanel.h"
 #include "framework/Profit.h"
 
 class UnlockProfit;
 
 class ProfitItem {
-public:
-    // root: an instance of kTemplate; owner: the main screen whose wallet it pays into and whose mode it follows.
-    // Throws eng::ResourceError naming the template and the missing part.
+  public:
+    // root: an instance of kTemplate; owner: the main screen whose wallet it pays into and whose mode it
+    // follows. Throws eng::ResourceError naming the template and the missing part.
     ProfitItem(eng::Node* root, const Profit& profit, GamePanel& owner);
     ~ProfitItem();
     ProfitItem(const ProfitItem&) = delete;
@@ -57,7 +57,7 @@ public:
     BigNum::Value UpLvCost() const;
 
     // ---- derived ----
-    float CurProductTime() const;     // cycle seconds
+    float CurProductTime() const;      // cycle seconds
     BigNum::Value CurProduct() const;  // gold per cycle
     BigNum::Value IncomePerSec() const;
     const BigNum::Value& CurUpLvPrice() const { return curUpLvPrice; }
@@ -67,8 +67,8 @@ public:
     int CurPower() const;
 
     // ---- operations ----
-    // The purchase of lerpLv levels (the unlock purchase of 1 level when locked). isCost false: nothing is spent
-    // (an unlock paid by a rewarded video).
+    // The purchase of lerpLv levels (the unlock purchase of 1 level when locked). isCost false: nothing is
+    // spent (an unlock paid by a rewarded video).
     void OnUpLvClick(bool isCost);
     // Price of n levels (the unlock price while locked); assigns CurUpLvPrice.
     BigNum::Value UpLvPrice(int n);
@@ -86,15 +86,15 @@ public:
     void AddPower(float powerRate);
     // Shortens the running cycle by cycle / parm (the caller multiplies ExtraProduceAccel by parm first).
     void Accel(float parm);
-    // Lowers the cost base (never below 1). Dropped for an item that has never been bought: its cost base is still
-    // zero and the unlock purchase must start from the unlock price.
+    // Lowers the cost base (never below 1). Dropped for an item that has never been bought: its cost base is
+    // still zero and the unlock purchase must start from the unlock price.
     void OnSale(float discount);
 
     // Asks the targets for this item's next target and redraws the pips.
     void UpdateTargetLv();
-    // The pips for targetIndex: row max(i - 1, 0)'s element [4] gives the slots shown; each row is counted once
-    // into the filled count ("profitTargetPoint_{id}"): a [5] of 1 adds a pip, anything else starts again at 0.
-    // An index past the last row hides the row of pips.
+    // The pips for targetIndex: row max(i - 1, 0)'s element [4] gives the slots shown; each row is counted
+    // once into the filled count ("profitTargetPoint_{id}"): a [5] of 1 adds a pip, anything else starts
+    // again at 0. An index past the last row hides the row of pips.
     void UpdatePointShow();
 
     // Redraws.
@@ -157,7 +157,7 @@ public:
     static constexpr float kWalkEnd = 350;
     static constexpr float kWalkSpeed = 120;
 
-private:
+  private:
     // Saved keys of this item.
     std::string Key(const char* prefix) const;
     void SetUpLvCost(const BigNum::Value& value);

@@ -15,13 +15,14 @@ ShopPanel::ShopPanel(eng::Node* r) : root(r) {
     const Model* model = Model::instance;
     eng::Bind<eng::Text>(r, "btns/promotionBtn/Text").text = model ? model->GetLanguage(150) : "";
     eng::Bind<eng::Text>(r, "btns/treasureChestBtn/Text").text = model ? model->GetLanguage(145) : "";
-    eng::Bind<eng::Button>(r, "closeBtn").onClick.AddListener(
-        [] {
-            // The main screen's shop toggle closes the shop; the open page closes with its feature.
-            if (View::instance && View::instance->gamePanel && View::instance->gamePanel->shopTg)
-                View::instance->gamePanel->shopTg->SetIsOn(false);
-        },
-        r);
+    eng::Bind<eng::Button>(r, "closeBtn")
+        .onClick.AddListener(
+            [] {
+                // The main screen's shop toggle closes the shop; the open page closes with its feature.
+                if (View::instance && View::instance->gamePanel && View::instance->gamePanel->shopTg)
+                    View::instance->gamePanel->shopTg->SetIsOn(false);
+            },
+            r);
     // The promotion, chest and awaken pages are built here once they exist.
     treasureChestTg = &eng::Bind<eng::Toggle>(r, "btns/treasureChestBtn");
     promotionTg = &eng::Bind<eng::Toggle>(r, "btns/promotionBtn");
@@ -31,9 +32,10 @@ ShopPanel::ShopPanel(eng::Node* r) : root(r) {
     awakeMaskImg = eng::BindNode(r, "btns/awakeBtn/maskImg");
     treasureChestTg->onValueChanged.AddListener(
         [this](bool on) { OnSubTab(on, treasureChestTg.get(), treasureChestMaskImg.get()); }, r);
-    promotionTg->onValueChanged.AddListener([this](bool on) { OnSubTab(on, promotionTg.get(), promotionMaskImg.get()); },
-                                            r);
-    awakeTg->onValueChanged.AddListener([this](bool on) { OnSubTab(on, awakeTg.get(), awakeMaskImg.get()); }, r);
+    promotionTg->onValueChanged.AddListener(
+        [this](bool on) { OnSubTab(on, promotionTg.get(), promotionMaskImg.get()); }, r);
+    awakeTg->onValueChanged.AddListener([this](bool on) { OnSubTab(on, awakeTg.get(), awakeMaskImg.get()); },
+                                        r);
 }
 
 ShopPanel::~ShopPanel() = default;

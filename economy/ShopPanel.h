@@ -1,12 +1,12 @@
 #pragma once
-// The shop tab: a container with its own small tab bar for the promotion shop, the treasure chests and the awaken
-// shop (each sub-panel joins with its feature). Opened and closed by the main screen's shop toggle; opening it with
-// no sub-tab chosen chooses the chests.
+// The shop tab: a container with its own small tab bar for the promotion shop, the treasure chests and the
+// awaken shop (each sub-panel joins with its feature). Opened and closed by the main screen's shop toggle;
+// opening it with no sub-tab chosen chooses the chests.
 #include "engine/core/Node.h"
 #include "engine/ui/Toggle.h"
 
 class ShopPanel {
-public:
+  public:
     // root: an instance of kTemplate under the main screen. Throws eng::ResourceError naming a missing part.
     explicit ShopPanel(eng::Node* root);
     ~ShopPanel();
@@ -25,6 +25,6 @@ public:
 
     static constexpr const char* kTemplate = "Prefab/Submodule/shopPanel";
 
-private:
+  private:
     static void OnSubTab(bool isOn, eng::Toggle* toggle, eng::Node* mask);
 };

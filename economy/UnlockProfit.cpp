@@ -24,7 +24,11 @@ const BigNum::Value* WalletGold() {
 
 UnlockProfit::UnlockProfit(eng::Node* overlay, const std::string& showPrice, const BigNum::Value& p,
                            const Profit& profit, Purchase purchase, Action unlockAnim)
-    : go(overlay), price(p), id(profit.id), profit_(profit), purchase_(std::move(purchase)),
+    : go(overlay),
+      price(p),
+      id(profit.id),
+      profit_(profit),
+      purchase_(std::move(purchase)),
       unlockAnim_(std::move(unlockAnim)) {
     if (!overlay) throw std::invalid_argument("UnlockProfit needs the root of its overlay (got none)");
     const Model* model = Model::instance;
@@ -57,8 +61,10 @@ UnlockProfit::UnlockProfit(eng::Node* overlay, const std::string& showPrice, con
     btn->onClick.AddListener([this] { OnGoldUnlock(); }, btn.get());
 
     if (const BigNum::Value* gold = WalletGold()) Handler(*gold);
-    EventCenter::AddListener<BigNum::Value>(EventName::UpdateGold, this, [this](BigNum::Value g) { Handler(g); });
-    EventCenter::AddListener<int>(EventName::UnlockProfit, this, [this](int unlocked) { UnlockHandler(unlocked); });
+    EventCenter::AddListener<BigNum::Value>(EventName::UpdateGold, this,
+                                            [this](BigNum::Value g) { Handler(g); });
+    EventCenter::AddListener<int>(EventName::UnlockProfit, this,
+                                  [this](int unlocked) { UnlockHandler(unlocked); });
 }
 
 UnlockProfit::~UnlockProfit() {
@@ -66,7 +72,9 @@ UnlockProfit::~UnlockProfit() {
     EventCenter::RemoveAllOf(this);
 }
 
-void UnlockProfit::Unsubscribe() { EventCenter::RemoveAllOf(this); }
+void UnlockProfit::Unsubscribe() {
+    EventCenter::RemoveAllOf(this);
+}
 
 void UnlockProfit::Handler(const BigNum::Value& gold) {
     if (!btn) return;
@@ -77,8 +85,9 @@ void UnlockProfit::Handler(const BigNum::Value& gold) {
             breath->node()->localScale = {1, 1, 1};
             breath->color = eng::Color::White();
             glowTween_.Kill();
-            glowTween_ =
-                eng::tw::DOFade(breath.get(), 0.f, 0.7f).SetEase(eng::Ease::Linear).SetLoops(-1, eng::LoopType::Yoyo);
+            glowTween_ = eng::tw::DOFade(breath.get(), 0.f, 0.7f)
+                             .SetEase(eng::Ease::Linear)
+                             .SetLoops(-1, eng::LoopType::Yoyo);
         }
     } else if (!affordable && btn->interactable) {
         btn->interactable = false;
@@ -100,8 +109,8 @@ void UnlockProfit::OnGoldUnlock() {
 void UnlockProfit::OnAdUnlock() {
     IAds* ads = AdsController::instance().AdsInstance();
     if (!ads) {
-        eng::log::Warning("UnlockProfit: no ad provider is installed; the ad unlock of item " + std::to_string(id) +
-                          " does nothing");
+        eng::log::Warning("UnlockProfit: no ad provider is installed; the ad unlock of item " +
+                          std::to_string(id) + " does nothing");
         return;
     }
     auto alive = alive_;
@@ -113,8 +122,10 @@ void UnlockProfit::OnAdUnlock() {
         AdsController::PosName(AdsController::AdPos::UnlockProfit));
 }
 
-void UnlockProfit::Unlock(eng::Node* mask, const Profit& profit, Purchase purchase, Action unlockAnim, bool isCost) {
-    // One unlock per overlay: a late ad reward after a gold purchase (or the other way round) changes nothing.
+void UnlockProfit::Unlock(eng::Node* mask, const Profit& profit, Purchase purchase, Action unlockAnim,
+                          bool isCost) {
+    // One unlock per overlay: a late ad reward after a gold purchase (or the other way round) changes
+    // nothing.
     if (unlocking_ || !go) return;
     unlocking_ = true;
     if (content) content->SetActive(false);
@@ -154,6 +165,8 @@ void UnlockProfit::Finish(eng::Node* mask, Purchase purchase, Action unlockAnim,
         if (eng::Node* o = go.get()) eng::Destroy(o);
         if (unlockAnim) unlockAnim();
     };
-    if (right) eng::tw::DOScaleX(right, 0.f, kCurtainSeconds).SetEase(eng::Ease::Linear).OnComplete(done);
-    else done();
+    if (right)
+        eng::tw::DOScaleX(right, 0.f, kCurtainSeconds).SetEase(eng::Ease::Linear).OnComplete(done);
+    else
+        done();
 }

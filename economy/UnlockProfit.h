@@ -1,7 +1,7 @@
 #pragma once
 // The overlay over a locked profit item: its unlock price and a buy button (items 4 and 9 also an ad button).
-// The buttons show only once the previous item is open, so the items open in order. Buying opens the character
-// card; closing the card performs the purchase, opens the curtains and lets the character walk in.
+// The buttons show only once the previous item is open, so the items open in order. Buying opens the
+// character card; closing the card performs the purchase, opens the curtains and lets the character walk in.
 //
 // Built by the item's start-up step on an instance of kTemplate under the item's root (the instance is named
 // "unlockProfit(Clone)", the name the tutorial finds it by). Listens to UpdateGold (button state) and
@@ -17,14 +17,14 @@
 #include "framework/Profit.h"
 
 class UnlockProfit {
-public:
+  public:
     using Purchase = std::function<void(bool isCost)>;
     using Action = std::function<void()>;
 
-    // go: the overlay's root; showPrice: the price text the item shows; purchase: the item's purchase (true = pay
-    // in gold); unlockAnim: the character's appearance. Throws eng::ResourceError naming a missing part.
-    UnlockProfit(eng::Node* go, const std::string& showPrice, const BigNum::Value& price, const Profit& profit,
-                 Purchase purchase, Action unlockAnim);
+    // go: the overlay's root; showPrice: the price text the item shows; purchase: the item's purchase (true =
+    // pay in gold); unlockAnim: the character's appearance. Throws eng::ResourceError naming a missing part.
+    UnlockProfit(eng::Node* go, const std::string& showPrice, const BigNum::Value& price,
+                 const Profit& profit, Purchase purchase, Action unlockAnim);
     ~UnlockProfit();
     UnlockProfit(const UnlockProfit&) = delete;
     UnlockProfit& operator=(const UnlockProfit&) = delete;
@@ -33,7 +33,8 @@ public:
     void Handler(const BigNum::Value& gold);
     // UnlockProfit: the previous item opened, so this overlay shows its buttons.
     void UnlockHandler(int id);
-    // Opens the character card; the purchase runs when it closes. mask: the item's frame, shown again at the end.
+    // Opens the character card; the purchase runs when it closes. mask: the item's frame, shown again at the
+    // end.
     void Unlock(eng::Node* mask, const Profit& profit, Purchase purchase, Action unlockAnim, bool isCost);
 
     eng::Ref<eng::Node> go;
@@ -51,7 +52,7 @@ public:
     // The items that can also be opened by watching a rewarded video.
     static bool HasAdUnlock(int profitId) { return profitId == 4 || profitId == 9; }
 
-private:
+  private:
     void OnGoldUnlock();
     void OnAdUnlock();
     // The continuation once the card is closed.

@@ -1,6 +1,6 @@
 #pragma once
-// The real game booted headless to its main screen, with helpers to reach the wallet and the profit items and to
-// listen to the events they send.
+// The real game booted headless to its main screen, with helpers to reach the wallet and the profit items and
+// to listen to the events they send.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,7 +24,7 @@
 // Records the payloads of one event while it lives.
 template <class... A>
 class EventLog {
-public:
+  public:
     explicit EventLog(EventName name) : name_(name) {
         EventCenter::AddListener<A...>(name, this, [this](A... a) { calls.emplace_back(a...); });
     }
@@ -33,7 +33,7 @@ public:
     EventLog& operator=(const EventLog&) = delete;
     std::vector<std::tuple<A...>> calls;
 
-private:
+  private:
     EventName name_;
 };
 
@@ -43,14 +43,17 @@ inline bool SameBig(const BigNum::Value& a, const BigNum::Value& b) {
 }
 
 // a and b within a relative tolerance (both as doubles: mantissa x 1000^weight).
-inline double AsDouble(const BigNum::Value& v) { return static_cast<double>(v[0]) * std::pow(1000.0, v[1]); }
+inline double AsDouble(const BigNum::Value& v) {
+    return static_cast<double>(v[0]) * std::pow(1000.0, v[1]);
+}
 
 class EconomyGame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Boot(); }
 
     void Boot(GameHarnessOptions options = {}) {
-        // A fresh process has no ad provider yet: the loading screen installs one bound to this game's services.
+        // A fresh process has no ad provider yet: the loading screen installs one bound to this game's
+        // services.
         AdsController::instance().Reset();
         game = std::make_unique<GameHarness>(std::move(options));
         ASSERT_TRUE(game->RunToGameScene());

@@ -68,6 +68,7 @@ TEST_F(MainScreen, IncomeIsEveryItemsRateTimesTheSeconds) {
     EXPECT_EQ(panel.GetAllProfitMinLevel(), 0) << "items are still locked";
     for (int id = 0; id < ItemCount(); ++id) LocalData::SetInt("profitItemLv_" + std::to_string(id), 3 + id);
     EXPECT_EQ(panel.GetAllProfitMinLevel(), 3);
+    EventCenter::Broadcast(EventName::UpdatePower);
     EXPECT_EQ(game->Text("Canvas/gamePanel(Clone)/top/powerText"), std::to_string(panel.Power()));
 }
 
@@ -99,7 +100,8 @@ TEST_F(MainScreen, LockedTabsTellWhenTheyOpenAndTheOthersOnlyBlock) {
     game->RunSeconds(0.3);
     eng::Node* banner = game->Find("Canvas/promptBanner(Clone)");
     ASSERT_NE(banner, nullptr) << "a prompt banner comes up";
-    EXPECT_EQ(game->Text("Canvas/promptBanner(Clone)/des"), model.GetLanguage(model.funcUnlockDic.at(3).desc));
+    EXPECT_EQ(game->Text("Canvas/promptBanner(Clone)/des"),
+              model.GetLanguage(model.funcUnlockDic.at(3).desc));
     // The gift cover has no prompt and keeps the tab shut.
     game->TapOrFail("Canvas/gamePanel(Clone)/bottom/btnLock_gift");
     EXPECT_FALSE(Panel().giftTg->isOn());
@@ -170,7 +172,7 @@ TEST_F(MainScreen, TheDeveloperGrantIsHiddenUnlessItsSettingIsOn) {
 }
 
 class MainScreenSky : public EconomyGame {
-protected:
+  protected:
     void SetUp() override {
         GameHarnessOptions options;
         options.engine.clockStart = {2026, 1, 1, 5, 59, 0};

@@ -251,8 +251,11 @@ TEST_F(ProfitItems, TheCharacterPacesItsBackgroundOnceOpen) {
 
 TEST_F(ProfitItems, PipsCountReachedRowsOncePerRowAndStartNewGroups) {
     // Rows: level, boosted item, kind, rate, pip slots, counting, power rate.
-    Model::instance->targetDic[0] = {{25, 0, 2, 2, 4, 1, 0}, {50, 0, 1, 2, 4, 1, 0}, {75, 0, 1, 2, 3, 0, 0},
-                                     {100, 0, 1, 2, 4, 1, 0}};
+    Model::instance->targetDic[0] = {{25, 0, 2, 2, 4, 1, 0},
+                                     {50, 0, 1, 2, 4, 1, 0},
+                                     {75, 0, 1, 2, 3, 0, 0},
+                                     {100, 0, 1, 2, 4, 1, 0},
+                                     {125, 0, 1, 2, 4, 1, 0}};
     ProfitItem& item = Item(0);
     auto filled = [&] {
         int n = 0;
@@ -268,7 +271,8 @@ TEST_F(ProfitItems, PipsCountReachedRowsOncePerRowAndStartNewGroups) {
     struct Step {
         int index, shown, filled;
     };
-    for (const Step s : {Step{0, 4, 0}, Step{1, 4, 1}, Step{1, 4, 1}, Step{2, 4, 2}, Step{3, 3, 0}, Step{4, 4, 1}}) {
+    for (const Step s :
+         {Step{0, 4, 0}, Step{1, 4, 1}, Step{1, 4, 1}, Step{2, 4, 2}, Step{3, 3, 0}, Step{4, 4, 1}}) {
         SCOPED_TRACE("target index " + std::to_string(s.index));
         item.targetIndex = s.index;
         item.UpdatePointShow();

@@ -57,9 +57,13 @@ TEST_F(Unlocking, TheCardIntroducesTheCharacterAndOnlyItsCloseBuysTheItem) {
 }
 
 TEST_F(Unlocking, ANewlyOpenedItemPaysItsFirstCycleWithThePreviousItem) {
-    UnlockWithGold(1);
     ProfitItem& first = Item(0);
     ProfitItem& second = Item(1);
+    game->TapOrFail(OverlayPath(1) + "/content/openBtn");
+    game->RunSeconds(2);
+    first.timer = 0.5f;  // mid-cycle when the card closes
+    game->TapOrFail(kCard);
+    ASSERT_TRUE(second.isOpen);
     EXPECT_FLOAT_EQ(second.timer, first.timer);
     EXPECT_FLOAT_EQ(second.noteTotalTime, second.CurProductTime());
     // Run to item 0's next payout: item 1 pays in the same frame.
@@ -68,6 +72,7 @@ TEST_F(Unlocking, ANewlyOpenedItemPaysItsFirstCycleWithThePreviousItem) {
     game->Step();
     const BigNum::Value both = BigNum::Add(first.CurProduct(), second.CurProduct());
     EXPECT_TRUE(SameBig(Panel().Gold(), BigNum::Add(before, both)));
+    EXPECT_FLOAT_EQ(first.timer, first.CurProductTime());
     EXPECT_FLOAT_EQ(second.timer, second.CurProductTime());
 }
 
@@ -104,7 +109,8 @@ TEST_P(CardUnlocks, ClosingTheCardOpensItsTabAndStartsTheTutorialSegment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GiftAndLevelTabs, CardUnlocks,
-                         ::testing::Values(TabCard{2, 100, 16, "btnLock_gift"}, TabCard{4, 101, 20, "btnLock_level"}));
+                         ::testing::Values(TabCard{2, 100, 16, "btnLock_gift"},
+                                           TabCard{4, 101, 20, "btnLock_level"}));
 
 TEST_F(Unlocking, ItemsFourAndNineCanBeOpenedByARewardedVideo) {
     SaveOpenItems(4);

@@ -1,0 +1,87 @@
+// One full main-screen frame with all ten businesses open and running: the game logic alone (production
+// cycles, the wallet, characters, tweens, layout), and the same frame drawn offscreen at 1080 x 1920.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "economy/GamePanel.h"
+#include "engine/base/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/res/Resources.h"
+#include "engine/ui/Screen.h"
+#include "framework/GameBoot.h"
+#include "framework/LocalData.h"
+#include "framework/Model.h"
+#include "framework/View.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// A saved game with every business open at level 100, started straight into the game scene.
+class MainScreenGame {
+  public:
+    MainScreenGame() {
+        eng::Resources::SetRoot(IDLE_ASSETS_DIR);
+        eng::Screen::Reset();
+        store_ = eng::PrefStore::InMemory();
+        eng::PrefStore::SetCurrent(store_.get());
+        eng::Clock::SetCurrent(&clock_);
+        const Model& model = Model::Build();
+        for (const auto& [id, p] : model.profitDic) {
+            const std::string n = std::to_string(id);
+            LocalData::SetInt("profitItemLv_" + n, 100);
+            LocalData::SetBigNum("profitItemUpLvCost_" + n,
+                                 BigNum::Multiply(p.unlock, BigNum::DoubleToArr(std::pow(p.levelUp, 99.0))));
+        }
+        LocalData::SetBigNum("gold", {500, 3});
+        Model::Release();
+        engine_ = std::make_unique<eng::Engine>();
+        BootGame(*engine_, GameBootOptions{.skipLoadingScene = true});
+        // Past the first payouts and the characters' first walks.
+        for (int i = 0; i < 240; ++i) engine_->Step(kFrame);
+    }
+    ~MainScreenGame() {
+        engine_->Quit();
+        engine_.reset();
+        Model::Release();
+        eng::PrefStore::SetCurrent(nullptr);
+        eng::Clock::SetCurrent(nullptr);
+    }
+    eng::Engine& engine() { return *engine_; }
+    bool Ready() const { return View::instance && View::instance->gamePanel; }
+
+  private:
+    eng::FakeClock clock_;
+    std::unique_ptr<eng::PrefStore> store_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+void BM_MainScreenFrameLogic(benchmark::State& state) {
+    MainScreenGame game;
+    if (!game.Ready()) {
+        state.SkipWithError("the main screen did not start");
+        return;
+    }
+    for (auto _ : state) game.engine().Step(kFrame);
+    state.counters["items"] = static_cast<double>(View::instance->gamePanel->profitList.size());
+}
+BENCHMARK(BM_MainScreenFrameLogic)->Unit(benchmark::kMicrosecond);
+
+void BM_MainScreenFrameRendered(benchmark::State& state) {
+    MainScreenGame game;
+    eng::Renderer& renderer = game.engine().Service<eng::Renderer>();
+    if (!game.Ready() || !renderer.OpenOffscreen()) {
+        state.SkipWithError("no main screen or no offscreen renderer");
+        return;
+    }
+    renderer.drawEveryFrame = true;
+    game.engine().Step(kFrame);  // textures and glyph runs load once
+    for (auto _ : state) game.engine().Step(kFrame);
+}
+BENCHMARK(BM_MainScreenFrameRendered)->Unit(benchmark::kMillisecond);
+
+}  // namespace

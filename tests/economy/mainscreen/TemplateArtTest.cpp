@@ -1,0 +1,54 @@
+// Every sprite the main screen's templates name is drawn by the art generator (a missing one would only
+// warn).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/res/Resources.h"
+#include "engine/res/SpriteCatalog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void CollectSprites(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        for (const auto& [key, value] : node.items()) {
+            if (key == "sprite" && value.is_string())
+                out.push_back(value.get<std::string>());
+            else
+                CollectSprites(value, out);
+        }
+    } else if (node.is_array()) {
+        for (const auto& item : node) CollectSprites(item, out);
+    }
+}
+
+TEST(MainScreenTemplates, NameOnlySpritesThatExist) {
+    eng::Resources::SetRoot(IDLE_ASSETS_DIR);
+    eng::SpriteCatalog::Reset();
+    std::vector<std::string> templates = {
+        "Prefab/gamePanel",    "Prefab/profitItem",          "Prefab/unlockProfit",       "Prefab/adBtn",
+        "Prefab/profilePanel", "Prefab/Submodule/giftPanel", "Prefab/Submodule/shopPanel"};
+    for (const auto& entry : fs::directory_iterator(fs::path(IDLE_ASSETS_DIR) / "Prefab" / "ProfitBg"))
+        templates.push_back("Prefab/ProfitBg/" + entry.path().stem().string());
+    int checked = 0;
+    for (const std::string& path : templates) {
+        std::ifstream in(fs::path(IDLE_ASSETS_DIR) / (path + ".json"));
+        ASSERT_TRUE(in) << path;
+        std::vector<std::string> sprites;
+        CollectSprites(nlohmann::json::parse(in), sprites);
+        for (const std::string& sprite : sprites) {
+            EXPECT_NE(eng::SpriteCatalog::Find(sprite), nullptr) << path << " names " << sprite;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+}  // namespace
