@@ -19,6 +19,7 @@
 #include "framework/NoAds.h"
 #include "framework/Tool.h"
 #include "framework/View.h"
+#include "economy/GamePanel.h"
 
 Controller* Controller::instance = nullptr;
 
@@ -37,11 +38,13 @@ int ClampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// The wallet and progress figures sent on pause. Until the main screen and the level map own them, they are read
-// from the keys those owners save.
-BigNum::Value WalletGold() { return LocalData::GetBigNum("gold"); }
-int WalletDiamond() { return LocalData::GetInt("diamond"); }
-int TotalPower() { return 0; }  // the sum of the profit items' power, once the main screen exists
+// The wallet and progress figures sent on pause: from the main screen when it stands (a pause can arrive before
+// it is built or after it is gone), else from the keys it saves. The level comes from its saved key until the
+// level map owns it.
+GamePanel* MainScreen() { return View::instance ? View::instance->gamePanel.get() : nullptr; }
+BigNum::Value WalletGold() { return MainScreen() ? MainScreen()->Gold() : LocalData::GetBigNum("gold"); }
+int WalletDiamond() { return MainScreen() ? MainScreen()->Diamond() : LocalData::GetInt("diamond"); }
+int TotalPower() { return MainScreen() ? MainScreen()->Power() : 0; }
 int LevelId() { return LocalData::GetInt("level"); }
 
 }  // namespace

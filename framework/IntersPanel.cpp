@@ -14,6 +14,7 @@
 #include "framework/Model.h"
 #include "framework/Tool.h"
 #include "framework/View.h"
+#include "economy/GamePanel.h"
 
 namespace {
 
@@ -221,7 +222,13 @@ void IntersPanel::Destroy() {
 }
 
 void IntersPanel::PayDiamonds(int gems) {
-    // Pays as the wallet setter does: the diamonds and the lifetime total.
+    // Through the wallet, so the counter redraws; straight into the saved keys only when the main screen is not
+    // built (the offer tested on its own).
+    if (View::instance && View::instance->gamePanel) {
+        GamePanel& game = *View::instance->gamePanel;
+        game.SetDiamond(game.Diamond() + gems);
+        return;
+    }
     LocalData::SetInt("diamond", LocalData::GetInt("diamond") + gems);
     if (gems > 0) LocalData::SetInt("totalDiamond", LocalData::GetInt("totalDiamond") + gems);
 }

@@ -9,6 +9,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/PrefStore.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -67,6 +71,35 @@ TEST_F(IdlegameRun, HeadlessRunsItsFramesCommitsTheStoreAndWritesAShot) {
     ASSERT_GT(png.size(), 1000u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_GT(fs::file_size(dir / "save.db"), 0u) << "the store is created and committed";
+}
+
+// A few hundred fixed steps of the whole game under the sanitizers: nothing is logged as an error, the quit is
+// stamped with the start clock moved on by exactly frames x step, and every service call is one JSON line.
+TEST_F(IdlegameRun, HeadlessFramesRunCleanWithTheFixedStepAndTheClockThenCommitAtQuit) {
+    const fs::path events = dir / "events.jsonl";
+    const RunResult r = Start("--headless --frames 300 --dt 0.1 --clock \"2026-05-01 08:00:00\" " + Save() +
+                              " --events '" + events.string() +
+                              "' --seed 7 --lang zh-Hans --device 720x1280@320 --ads nofill");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* bad : {"[error]", "runtime error", "Sanitizer"})
+        EXPECT_EQ(r.err.find(bad), std::string::npos) << bad << " in:\n" << r.err;
+
+    auto store = eng::PrefStore::OpenFile((dir / "save.db").string());
+    EXPECT_EQ(store->GetString("Project_xofflineTime"), "2026/5/1 8:00:30") << "300 frames of 0.1 s, saved at quit";
+
+    std::ifstream in(events);
+    int lines = 0;
+    bool analytics = false, attribution = false;
+    for (std::string l; std::getline(in, l); ++lines) {
+        const nlohmann::json j = nlohmann::json::parse(l, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << l;
+        EXPECT_EQ(j.size(), 4u) << l;
+        for (const char* key : {"service", "call", "name", "properties"}) EXPECT_TRUE(j.contains(key)) << key << ": " << l;
+        analytics |= j.value("service", "") == "analytics";
+        attribution |= j.value("service", "") == "attribution";
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_TRUE(analytics && attribution) << "both services log to the one file";
 }
 
 TEST_F(IdlegameRun, AConfigurationErrorStopsStartUpWithExitTwoAndOneMessage) {

@@ -1,6 +1,8 @@
 // The script reader, and the runner on a small scene of its own: a button under an overlay.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Engine.h"
@@ -99,6 +101,12 @@ protected:
             hidden->AddComponent<eng::Button>()->onClick.AddListener([this] { ++hiddenClicks; });
             eng::Node* overlay = add("overlay", 300, canvas);  // drawn after, so on top of "hidden"
             overlay->AddComponent<eng::Button>();
+            // Two children of one name: a path picks the k-th with "item[k]".
+            eng::Node* row = canvas->CreateChild("row");
+            row->anchoredPosition = {0, 500};
+            for (int i = 0; i < 2; ++i)
+                add("item", i == 0 ? -300.0f : 300.0f, row)->AddComponent<eng::Button>()->onClick.AddListener(
+                    [this, i] { itemClicks.push_back(i); });
         });
         host.engine_.LoadScene(0);
         host.Frame();
@@ -106,6 +114,7 @@ protected:
     void TearDown() override { eng::Screen::Reset(); }
     TestHost host;
     int freeClicks = 0, hiddenClicks = 0;
+    std::vector<int> itemClicks;
 };
 
 TEST_F(ScriptRunnerTest, ATapOnACoveredNodeStopsWithExitThreeNamingTheLineAndTheTaker) {
@@ -122,6 +131,15 @@ TEST_F(ScriptRunnerTest, AMissingPathStopsTheRunToo) {
     const ScriptResult r = ScriptRunner(host, "p").Run(Script::Parse("tap Canvas/nothing\n", "p"));
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.message.find("Canvas/nothing"), std::string::npos) << r.message;
+}
+
+TEST_F(ScriptRunnerTest, AnIndexedSegmentPicksTheKthChildOfThatName) {
+    const auto actions = Script::Parse("tap Canvas/row/item[1]\ntap Canvas/row/item\ntap Canvas/row/item[0]\n"
+                                       "tap Canvas/row/item[2]\n", "p");
+    const ScriptResult r = ScriptRunner(host, "p").Run(actions);
+    EXPECT_EQ(itemClicks, (std::vector<int>{1, 0, 0})) << "a bare name is the first of that name";
+    EXPECT_EQ(r.exitCode, 3) << "there is no third item";
+    EXPECT_NE(r.message.find("p:4"), std::string::npos) << r.message;
 }
 
 TEST_F(ScriptRunnerTest, TapsByPointDragsPausesAndQuit) {

@@ -5,6 +5,8 @@
 #include "framework/EventCenter.h"
 #include "framework/LocalData.h"
 #include "framework/Model.h"
+#include "framework/View.h"
+#include "economy/GamePanel.h"
 #include "tests/framework/shell/ShellFixture.h"
 
 namespace {
@@ -91,13 +93,15 @@ TEST_F(ShellTest, PauseSavesOfflineAndOnlineTimeAndSendsTheUserProperties) {
     const int played = static_cast<int>(eng::SecondsBetween(login, game.Now()));
     EXPECT_EQ(game.SavedInt("onlineTime"), before + played);
 
+    // The first item is open from the first run, so the power total is a real figure.
+    ASSERT_GT(View::instance->gamePanel->Power(), 0);
     const nlohmann::json want = {
         {"Version", eng::Device::appVersion()},
         {"Gold", BigNum::Show(game.SavedBigNum("gold"))},
         {"Diamond", game.SavedInt("diamond")},
         {"TotalGold", BigNum::Show(game.SavedBigNum("totalGold"))},
         {"TotalDiamond", 0},
-        {"TotalPower", 0},
+        {"TotalPower", View::instance->gamePanel->Power()},
         {"Transmigration", 2},
         {"FinishTarget", 0},
         {"LevelID", 0},
