@@ -167,10 +167,16 @@ TEST_F(IdlegameRun, AWindowedRunUnderAVirtualDisplayExitsCleanly) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     // No sound card here: the game falls back to silence. The X libraries keep some allocations until exit,
     // which the leak checker would count against the game.
-    const RunResult r = Start("--seconds 2 " + Save(), "xvfb-run -a -s '-screen 0 1280x1024x24'",
-                        "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ");
+    const fs::path shot = dir / "window.png";
+    const RunResult r = Start("--seconds 2 " + Save() + " --shot '" + shot.string() + "'",
+                              "xvfb-run -a -s '-screen 0 1280x1024x24'",
+                              "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_GT(fs::file_size(dir / "save.db"), 0u);
+    // A one-colour 1080 x 1920 PNG packs into a few kilobytes; drawn art and text take far more.
+    const std::string png = Read(shot);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_GT(png.size(), 20000u) << "the window's last frame is drawn";
 }
 
 }  // namespace
