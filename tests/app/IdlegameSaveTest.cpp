@@ -1,0 +1,193 @@
+// The built idlegame on its own save file and event log: what a first and a second start leave in the store, what
+// the event log records of a session, and how a broken table line stops it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/PrefStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class IdlegameSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("idlegame_save_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs idlegame headless on dir/save.db with the extra arguments; returns the exit code, stderr in `err`.
+    int Run(const std::string& args) {
+        const fs::path errFile = dir / "stderr.txt";
+        const std::string cmd = std::string("'") + IDLEGAME_EXE + "' --headless --save '" + Save() + "' " + args +
+                                " > /dev/null 2> '" + errFile.string() + "' < /dev/null";
+        const int status = std::system(cmd.c_str());
+        std::ifstream f(errFile);
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        err = ss.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Save() const { return (dir / "save.db").string(); }
+
+    // The shipped global setting's text, split at '#': {mantissa, weight} as the first run stores them.
+    static std::pair<float, float> GlobalBigNum(const std::string& key) {
+        std::ifstream in(fs::path(IDLE_ASSETS_DIR) / "Data/global.json");
+        for (std::string line; std::getline(in, line);) {
+            // One object a line; the separating comma after it is no part of it.
+            const nlohmann::json j = nlohmann::json::parse(line.substr(0, line.rfind('}') + 1), nullptr, false);
+            if (!j.is_object() || j.value("key", "") != key) continue;
+            const std::string text = j.value("param1", "");
+            const size_t hash = text.find('#');
+            return {std::stof(text.substr(0, hash)), std::stof(text.substr(hash + 1))};
+        }
+        ADD_FAILURE() << key << " is not in Data/global.json";
+        return {0, 0};
+    }
+
+    fs::path dir;
+    std::string err;
+};
+
+TEST_F(IdlegameSave, AFreshStartWritesTheDefaultsAndASecondStartWritesNone) {
+    // Five seconds take the game through the loading screen, which builds the configuration and the save.
+    ASSERT_EQ(Run("--seconds 5"), 0) << err;
+    {
+        auto store = eng::PrefStore::OpenFile(Save());
+        EXPECT_EQ(store->GetInt("firstGame"), 1);
+        struct BigNumKey {
+            const char* key;
+            std::pair<float, float> want;
+        };
+        const auto initialGold = GlobalBigNum("initialGold");
+        const BigNumKey bigNums[] = {
+            {"gold", initialGold},
+            {"totalGold", initialGold},
+            {"transmigrationGold", GlobalBigNum("cashForReincarnated1")},
+            {"transmigrationTotalRate", {1, 0}},
+            {"honor", {0, 0}},
+            {"profitItemExtraProduct_9", {1, 0}},
+        };
+        for (const BigNumKey& b : bigNums) {
+            SCOPED_TRACE(b.key);
+            const std::string k = std::string("Project_x") + b.key + "FloatArray";
+            EXPECT_EQ(store->GetInt(k), 2);
+            // A few seconds of production may already have raised the gold above the default, never below it.
+            if (std::string_view(b.key) == "gold" || std::string_view(b.key) == "totalGold") {
+                const std::pair<float, float> got{store->GetFloat(k + "1", -1), store->GetFloat(k + "0", -1)};
+                EXPECT_GE(got, std::make_pair(b.want.second, b.want.first)) << "weight " << got.first;
+                continue;
+            }
+            EXPECT_EQ(store->GetFloat(k + "0", -1), b.want.first);
+            EXPECT_EQ(store->GetFloat(k + "1", -1), b.want.second);
+        }
+        for (const char* key : {"Project_xstory", "Project_xguide", "Project_xdiamond", "Project_xads",
+                                "Project_xbgmBool", "Project_xsoundBool", "Project_xprofitItemLv_9",
+                                "Project_xprofitItemExtraPower_9", "Project_xprofitTargetPoint_0_0Bool",
+                                "Project_xtarget_10_0Bool", "Project_xtransmigrationTime", "Project_xlevel",
+                                "Project_xwantedDeath_0", "Project_xwantedTime", "Project_xwantedCount"})
+            EXPECT_TRUE(store->HasKey(key)) << key;
+        EXPECT_FALSE(store->HasKey("Project_xprofitItemLv_10")) << "ten profit items, positions 0 to 9";
+
+        // Keys nobody writes in a few frames of play: if a second start brought any of them back, or reset the
+        // tutorial step, it ran the defaults again.
+        for (const char* key : {"Project_xstory", "Project_xhonorFloatArray", "Project_xwantedTime",
+                                "Project_xprofitItemExtraPower_7", "Project_xtarget_10_0Bool", "Project_xlevel"})
+            store->DeleteKey(key);
+        store->SetInt("Project_xguide", 7);
+        store->Commit();
+    }
+    ASSERT_EQ(Run("--seconds 5"), 0) << err;
+    auto store = eng::PrefStore::OpenFile(Save());
+    for (const char* key : {"Project_xstory", "Project_xhonorFloatArray", "Project_xwantedTime",
+                            "Project_xprofitItemExtraPower_7", "Project_xtarget_10_0Bool", "Project_xlevel"})
+        EXPECT_FALSE(store->HasKey(key)) << key;
+    EXPECT_EQ(store->GetInt("Project_xguide"), 7);
+}
+
+TEST_F(IdlegameSave, OneBrokenLineOfATableStopsStartUpWithExitTwoNamingFileAndLine) {
+    struct Case {
+        const char* what;
+        int line;  // 1-based line of Data/upgrade.json that is replaced
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a record cut short", 3, R"({"id":1,"name":9,"unlock":[100,)"},
+        {"a field of the wrong type", 4, R"({"id":2,"unlock":"cheap"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path assets = dir / "assets";
+        fs::remove_all(assets);
+        fs::copy(IDLE_ASSETS_DIR, assets, fs::copy_options::recursive);
+        const fs::path table = assets / "Data/upgrade.json";
+        std::ifstream in(table, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        in.close();
+        std::vector<std::string> lines;
+        std::istringstream text(ss.str());
+        for (std::string l; std::getline(text, l);) lines.push_back(l);
+        ASSERT_GT(lines.size(), static_cast<size_t>(c.line));
+        lines[c.line - 1] = c.text;
+        std::ofstream out(table, std::ios::binary | std::ios::trunc);
+        for (size_t i = 0; i < lines.size(); ++i) out << (i ? "\n" : "") << lines[i];  // no final line break
+        out.close();
+
+        EXPECT_EQ(Run("--frames 5 --assets '" + assets.string() + "'"), 2) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("Data/upgrade.json:" + std::to_string(c.line) + ":"), std::string::npos) << err;
+        EXPECT_FALSE(eng::PrefStore::OpenFile(Save())->HasKey("firstGame")) << "nothing of a first run is saved";
+    }
+}
+
+TEST_F(IdlegameSave, TheEventLogRecordsAnOpenedPanelAndThePausesUserProperties) {
+    // A first start, then the shop is unlocked as its feature unlock would leave it.
+    ASSERT_EQ(Run("--seconds 5"), 0) << err;
+    {
+        auto store = eng::PrefStore::OpenFile(Save());
+        store->SetInt("Project_xfuncUnlock_3", 1);
+        store->Commit();
+    }
+    const fs::path events = dir / "events.jsonl";
+    const fs::path script = dir / "play.txt";
+    std::ofstream(script) << "wait 6\ntap Canvas/gamePanel(Clone)/bottom/shop\nwait 1\npause\nresume\nwait 0.5\n";
+    ASSERT_EQ(Run("--script '" + script.string() + "' --events '" + events.string() + "'"), 0) << err;
+
+    std::ifstream in(events);
+    std::vector<nlohmann::json> opened;
+    nlohmann::json properties = nlohmann::json::object();
+    for (std::string l; std::getline(in, l);) {
+        const nlohmann::json j = nlohmann::json::parse(l, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << l;
+        if (j.value("service", "") != "analytics") continue;
+        if (j.value("call", "") == "Track" && j.value("name", "") == "OpenPanel") opened.push_back(j["properties"]);
+        if (j.value("call", "") == "SetUserProperty") properties[j.value("name", "")] = j["properties"];
+    }
+    ASSERT_FALSE(opened.empty()) << "the shop tab opens its panel";
+    EXPECT_EQ(opened.back(), (nlohmann::json{{"name", "shopPanel"}}));
+    // The pause (and the quit's own pause) send every user property with its value.
+    for (const char* p : {"Version", "Gold", "Diamond", "TotalGold", "TotalDiamond", "TotalPower", "Transmigration",
+                          "FinishTarget", "LevelID", "Ads", "OnlineTime"})
+        EXPECT_TRUE(properties.contains(p) && properties[p].contains("value")) << p << " in " << properties.dump();
+    EXPECT_TRUE(properties["Gold"]["value"].is_string());
+    // The last ones are the quit's: the seconds played as saved.
+    EXPECT_EQ(properties["OnlineTime"]["value"], eng::PrefStore::OpenFile(Save())->GetInt("Project_xonlineTime"));
+    EXPECT_GT(properties["OnlineTime"]["value"].get<int>(), 0);
+}
+
+}  // namespace
