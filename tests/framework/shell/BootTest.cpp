@@ -186,6 +186,9 @@ TEST(Boot, GameSceneStartedDirectlyTakesTheNoAdPathOnTheFirstAdRequest) {
     EXPECT_EQ(game.Text("Canvas/promptBanner(Clone)/des"), Model::instance->GetLanguage(AdsCallBack::kNoAdText));
     EXPECT_EQ(game.analytics().Count("Track", "NoAd"), 1);
     EXPECT_EQ(game.ads().calls.size(), 0u) << "no ad service is asked for anything";
+    // Counting a watched ad with no attribution service running reports to analytics only.
+    AdsController::instance().AdsCallback(AdsController::AdPos::FlyBox);
+    EXPECT_EQ(game.analytics().Count("Track", "WatchAds"), 1);
 }
 
 TEST(Boot, LoadingScreenHandsTheAdsControllerItsAdapter) {
