@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ccache
-  nlohmann-json3-dev libsqlite3-dev sqlite3 libtweeny-dev
+  nlohmann-json3-dev libsqlite3-dev sqlite3
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-wqy-microhei opencc libopencc-dev
