@@ -15,14 +15,6 @@ void HideAtEnd(eng::Tween t, eng::Node* panel) {
     });
 }
 
-// A sequence can end a hair short of its last value (0.99999994 for 1); a panel must rest exactly where it belongs.
-std::function<void()> Settle(eng::Node* panel, void (*put)(eng::Node&)) {
-    eng::Ref<eng::Node> node(panel);
-    return [node, put] {
-        if (node) put(*node);
-    };
-}
-
 }  // namespace
 
 void PanelAnim::OpenAnim(eng::Node* panel, OpenType type) {
@@ -48,8 +40,7 @@ void PanelAnim::OpenAnim(eng::Node* panel, OpenType type) {
             eng::tw::NewSequence()
                 .Append(eng::tw::DOScale(panel, eng::Vec3{1.02f, 1.02f, 0}, kOpenSeconds))
                 .Append(eng::tw::DOScale(panel, eng::Vec3{1, 1, 1}, 0.1f))
-                .SetLink(panel)
-                .OnComplete(Settle(panel, [](eng::Node& n) { n.localScale = {1, 1, 1}; }));
+                .SetLink(panel);
             break;
         case OpenType::Type_2: {
             eng::Vec3 p = panel->localPosition();
@@ -69,8 +60,7 @@ void PanelAnim::OpenAnim(eng::Node* panel, OpenType type) {
             eng::tw::NewSequence()
                 .Append(eng::tw::DOAnchorPosY(panel, 20, 0.2f))
                 .Append(eng::tw::DOAnchorPosY(panel, 0, 0.1f))
-                .SetLink(panel)
-                .OnComplete(Settle(panel, [](eng::Node& n) { n.anchoredPosition.y = 0; }));
+                .SetLink(panel);
             break;
     }
 }

@@ -96,11 +96,15 @@ void SequenceCore::RenderStart() { Goto(0, false); }
 
 void SequenceCore::Goto(float pos, bool forward) {
     if (forward) {
+        // At the end of the timeline every child is at its end: pos - at can fall a hair short in float, and the
+        // child would stop just before its end value.
+        const bool atEnd = pos >= duration;
         for (auto& e : entries_) {
             if (killed) return;
             if (pos < e.at) break;
             if (e.tween) {
-                if (!e.tween->complete && !e.tween->killed) e.tween->Seek(std::min(pos - e.at, e.tween->Span()), true);
+                const float local = atEnd ? e.tween->Span() : std::min(pos - e.at, e.tween->Span());
+                if (!e.tween->complete && !e.tween->killed) e.tween->Seek(local, true);
             } else if (!e.fired) {
                 e.fired = true;
                 Fire(e.callback, "sequence callback");

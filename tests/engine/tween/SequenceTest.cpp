@@ -131,3 +131,22 @@ TEST_F(SequenceTest, RewindOfTheFirstTweensTargetReachesTheSequence) {
 }
 
 }  // namespace
+
+// Panels open with a two-step scale; the last step must land on its end value exactly even though the frame
+// steps never sum to the children's start times exactly in float.
+TEST(SequenceEnd, EveryChildLandsExactlyOnItsEndValueWhenTheSequenceCompletes) {
+    const struct {
+        float first, second;
+        Ease ease;
+    } cases[] = {{0.1f, 0.2f, Ease::OutBack}, {0.15f, 0.1f, Ease::OutQuad}, {0.2f, 0.3f, Ease::Linear}};
+    for (const auto& c : cases) {
+        Engine engine;
+        float a = 0, b = 0;
+        tw::NewSequence()
+            .Append(tw::To([&a] { return a; }, [&a](float v) { a = v; }, 1.2f, c.first).SetEase(c.ease))
+            .Append(tw::To([&b] { return b; }, [&b](float v) { b = v; }, 1.0f, c.second).SetEase(c.ease));
+        for (int k = 0; k < 120; ++k) engine.Step(1.f / 60);
+        EXPECT_EQ(a, 1.2f);
+        EXPECT_EQ(b, 1.0f) << "second step of " << c.first << " + " << c.second;
+    }
+}
