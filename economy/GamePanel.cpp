@@ -134,32 +134,25 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
         if (View::instance && View::instance->shopPanel) View::instance->shopPanel->ClosePanel();
     };
     // The level map, the transmigration and the achievements open their panels once those features land.
-    auto nothing = [] {};
-    shopTg->onValueChanged.AddListener(
-        [this, shopOpen, shopClose](bool on) {
-            OnTab(on, icon_shop.get(), icon_shopSelected.get(), shopOpen, shopClose, false);
-        },
-        r);
-    giftTg->onValueChanged.AddListener(
-        [this, giftOpen, giftClose](bool on) {
-            OnTab(on, icon_gift.get(), icon_giftSelected.get(), giftOpen, giftClose, false);
-        },
-        r);
-    levelTg->onValueChanged.AddListener(
-        [this, nothing](bool on) {
-            OnTab(on, icon_level.get(), icon_levelSelected.get(), nothing, nothing, false);
-        },
-        r);
-    transmigrationTg->onValueChanged.AddListener(
-        [this, nothing](bool on) {
-            OnTab(on, icon_transmigration.get(), icon_transmigrationSelected.get(), nothing, nothing, true);
-        },
-        r);
-    achievementTg->onValueChanged.AddListener(
-        [this, nothing](bool on) {
-            OnTab(on, icon_achievement.get(), icon_achievementSelected.get(), nothing, nothing, false);
-        },
-        r);
+    const std::function<void()> nothing = [] {};
+    struct TabRow {
+        eng::Toggle* toggle;
+        eng::Ref<eng::Node>* icon;
+        eng::Ref<eng::Node>* iconSelected;
+        std::function<void()> open, close;
+        bool transmigration;
+    };
+    const TabRow tabs[] = {
+        {shopTg.get(), &icon_shop, &icon_shopSelected, shopOpen, shopClose, false},
+        {giftTg.get(), &icon_gift, &icon_giftSelected, giftOpen, giftClose, false},
+        {levelTg.get(), &icon_level, &icon_levelSelected, nothing, nothing, false},
+        {transmigrationTg.get(), &icon_transmigration, &icon_transmigrationSelected, nothing, nothing, true},
+        {achievementTg.get(), &icon_achievement, &icon_achievementSelected, nothing, nothing, false},
+    };
+    for (const TabRow& t : tabs)
+        t.toggle->onValueChanged.AddListener(
+            [this, t](bool on) { OnTab(on, t.icon->get(), t.iconSelected->get(), t.open, t.close, t.transmigration); },
+            r);
 
     gold = LocalData::GetBigNum("gold");
     diamond = LocalData::GetInt("diamond");

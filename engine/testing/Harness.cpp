@@ -115,19 +115,12 @@ std::string Harness::Text(std::string_view path) {
 
 // ---- input ----
 
-TapResult Harness::Tap(std::string_view path) {
-    TapResult r = TapProbe::Check(path);
-    if (!r.ok) return r;
-    EventSystem& es = EventSystem::Current();
-    es.PointerDown(r.screenPoint);
-    es.PointerUp(r.screenPoint);
-    Step();
-    return r;
-}
+TapResult Harness::Tap(std::string_view path) { return PressAndRelease(TapProbe::Check(path)); }
 
-TapResult Harness::Tap(Node* node) {
-    TapResult r = TapProbe::Check(node);
-    if (!r.ok) return r;
+TapResult Harness::Tap(Node* node) { return PressAndRelease(TapProbe::Check(node)); }
+
+TapResult Harness::PressAndRelease(TapResult r) {
+    if (!r.ok) return r;  // a refused tap runs no frame
     EventSystem& es = EventSystem::Current();
     es.PointerDown(r.screenPoint);
     es.PointerUp(r.screenPoint);

@@ -112,6 +112,7 @@ private:
     void OpenStore();
     void Teardown();
     void Fail(const std::string& message) const;
+    TapResult PressAndRelease(TapResult checked);
 
     Boot boot_;
     HarnessOptions options_;

@@ -24,9 +24,7 @@ int GridLayout::ColumnCount() const {
 void GridLayout::Apply() {
     Node* n = node();
     if (!n) return;
-    std::vector<Node*> kids;
-    for (int i = 0; i < n->childCount(); ++i)
-        if (Node* c = n->child(i); c->activeSelf() && c->IsAlive()) kids.push_back(c);
+    const std::vector<Node*> kids = LayoutSystem::LaidOutChildren(*n);
     const int k = static_cast<int>(kids.size());
     const int cols = ColumnCount();
     const int usedCols = std::clamp(k, 1, cols);

@@ -41,4 +41,11 @@ void LayoutSystem::OnPhase(Phase phase, float) {
     if (phase == Phase::Layout) Run(DrawOrder::EngineRoots());
 }
 
+std::vector<Node*> LayoutSystem::LaidOutChildren(const Node& parent) {
+    std::vector<Node*> kids;
+    for (int i = 0; i < parent.childCount(); ++i)
+        if (Node* c = parent.child(i); c->activeSelf() && c->IsAlive()) kids.push_back(c);
+    return kids;
+}
+
 }  // namespace eng

@@ -16,6 +16,8 @@ public:
     static void Run(const std::vector<Node*>& roots);
     // Makes sure the running engine (if any) has the layout service.
     static void Ensure();
+    // The children a layout places: active and alive, in sibling order.
+    static std::vector<Node*> LaidOutChildren(const Node& parent);
     void OnPhase(Phase phase, float dt) override;
 };
 

@@ -23,9 +23,7 @@ void VerticalLayout::Awake() { LayoutSystem::Ensure(); }
 void VerticalLayout::Apply() {
     Node* n = node();
     if (!n) return;
-    std::vector<Node*> kids;
-    for (int i = 0; i < n->childCount(); ++i)
-        if (Node* c = n->child(i); c->activeSelf() && c->IsAlive()) kids.push_back(c);
+    const std::vector<Node*> kids = LayoutSystem::LaidOutChildren(*n);
     const int k = static_cast<int>(kids.size());
 
     Vec2 size = n->RectSize();
