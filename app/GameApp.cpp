@@ -29,9 +29,9 @@
 #include "engine/sdl/SystemLocale.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
-#include "framework/ConfigError.h"
-#include "framework/GameBoot.h"
-#include "framework/Model.h"
+#include "framework/foundations/ConfigError.h"
+#include "game/GameBoot.h"
+#include "framework/foundations/Model.h"
 
 std::atomic<bool> GameApp::stopRequested{false};
 

@@ -1,7 +1,7 @@
-# game_module(NAME DEPS ...): one static library from every .cpp in the calling folder.
+# game_module(NAME DEPS ...): one static library from every .cpp in the calling folder and its subfolders.
 function(game_module name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     idle_library(${name} SOURCES ${srcs} DEPS ${A_DEPS})
   else()

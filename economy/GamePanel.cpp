@@ -5,11 +5,13 @@
 #include <limits>
 
 #include "economy/GiftPanel.h"
+#include "economy/MainScreenHooks.h"
 #include "economy/ProfitItem.h"
 #include "economy/ShopPanel.h"
 #include "economy/TransmigrationPanel.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/base/Settings.h"
 #include "engine/core/Engine.h"
@@ -17,28 +19,19 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/VerticalLayout.h"
-#include "framework/EventCenter.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/Tool.h"
-#include "framework/View.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/tools/Tool.h"
+#include "framework/shell/View.h"
 
 namespace {
-
-const std::string& Text(int id) {
-    static const std::string kNone;
-    return Model::instance ? Model::instance->GetLanguage(id) : kNone;
-}
 
 const std::string& SpriteAtlas() {
     static const std::string kDefault = "Atlas/sprite";
     return Model::instance ? Model::instance->sprite : kDefault;
 }
 
-int ClampToInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 }  // namespace
 
@@ -83,15 +76,28 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
     goldText = &eng::Bind<eng::Text>(r, "top/goldText");
     powerText = &eng::Bind<eng::Text>(r, "top/powerText");
     diamondText = &eng::Bind<eng::Text>(r, "top/diamondText");
-    eng::Bind<eng::Text>(r, "upLvBtn/Text").text = Text(103);
+    eng::Bind<eng::Text>(r, "upLvBtn/Text").text = Model::Text(103);
     upLvBtnText = &eng::Bind<eng::Text>(r, "upLvBtn/lv");
     upLvBtnText->text = ModeLabel(upLvType);
     propCountText = &eng::Bind<eng::Text>(r, "propBtn/propCountText");
 
-    // The feature buttons open panels that arrive with their features; until then a tap does nothing.
-    for (const char* path :
-         {"top/mainTaskBtn", "propBtn", "top/dailyTaskBtn", "top/arenaBtn", "top/lotteryBtn", "wantedBtn"})
-        eng::Bind<eng::Button>(r, path);
+    // The feature buttons open panels of later subsystems through their hooks (an unfilled one does nothing);
+    // the card button opens the card list once it lands.
+    const struct {
+        const char* path;
+        std::function<void()>* hook;
+    } featureButtons[] = {{"top/mainTaskBtn", &MainScreenHooks::mainTaskBtn},
+                          {"top/dailyTaskBtn", &MainScreenHooks::dailyTaskBtn},
+                          {"top/arenaBtn", &MainScreenHooks::arenaBtn},
+                          {"top/lotteryBtn", &MainScreenHooks::lotteryBtn},
+                          {"wantedBtn", &MainScreenHooks::wantedBtn}};
+    for (const auto& b : featureButtons)
+        eng::Bind<eng::Button>(r, b.path).onClick.AddListener(
+            [hook = b.hook] {
+                if (*hook) (*hook)();
+            },
+            r);
+    eng::Bind<eng::Button>(r, "propBtn");
 
     BindLockCover(btnLock_shop, "bottom/btnLock_shop", 3);
     BindLockCover(btnLock_gift, "bottom/btnLock_gift", -1);
@@ -133,8 +139,14 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
     auto shopClose = [] {
         if (View::instance && View::instance->shopPanel) View::instance->shopPanel->ClosePanel();
     };
-    // The level map, the transmigration and the achievements open their panels once those features land.
+    // The level map and the achievements belong to later subsystems: their tabs go through the hooks. The
+    // transmigration opens its panel once that feature lands.
     const std::function<void()> nothing = [] {};
+    auto hookTab = [](std::function<void(bool)>* hook, bool on) {
+        return [hook, on] {
+            if (*hook) (*hook)(on);
+        };
+    };
     struct TabRow {
         eng::Toggle* toggle;
         eng::Ref<eng::Node>* icon;
@@ -145,9 +157,11 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
     const TabRow tabs[] = {
         {shopTg.get(), &icon_shop, &icon_shopSelected, shopOpen, shopClose, false},
         {giftTg.get(), &icon_gift, &icon_giftSelected, giftOpen, giftClose, false},
-        {levelTg.get(), &icon_level, &icon_levelSelected, nothing, nothing, false},
+        {levelTg.get(), &icon_level, &icon_levelSelected, hookTab(&MainScreenHooks::levelTab, true),
+         hookTab(&MainScreenHooks::levelTab, false), false},
         {transmigrationTg.get(), &icon_transmigration, &icon_transmigrationSelected, nothing, nothing, true},
-        {achievementTg.get(), &icon_achievement, &icon_achievementSelected, nothing, nothing, false},
+        {achievementTg.get(), &icon_achievement, &icon_achievementSelected,
+         hookTab(&MainScreenHooks::achievementTab, true), hookTab(&MainScreenHooks::achievementTab, false), false},
     };
     for (const TabRow& t : tabs)
         t.toggle->onValueChanged.AddListener(
@@ -276,10 +290,10 @@ int GamePanel::Diamond() const {
 
 void GamePanel::SetDiamond(int value) {
     if (value < diamond) {
-        EventCenter::Broadcast(EventName::ConsumeDiamond, ClampToInt(static_cast<int64_t>(diamond) - value));
+        EventCenter::Broadcast(EventName::ConsumeDiamond, eng::ClampToInt(static_cast<int64_t>(diamond) - value));
     } else {
         const int64_t gained = static_cast<int64_t>(value) - diamond;
-        LocalData::SetInt("totalDiamond", ClampToInt(LocalData::GetInt("totalDiamond") + gained));
+        LocalData::SetInt("totalDiamond", eng::ClampToInt(LocalData::GetInt("totalDiamond") + gained));
     }
     diamond = value;
     LocalData::SetInt("diamond", value);
@@ -289,7 +303,7 @@ void GamePanel::SetDiamond(int value) {
 int GamePanel::Power() const {
     int64_t sum = 0;
     for (const auto& item : profitList) sum += item->CurPower();
-    return ClampToInt(sum);
+    return eng::ClampToInt(sum);
 }
 
 BigNum::Value GamePanel::Income(int second) const {

@@ -23,7 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "framework/BigNum.h"
+#include "framework/foundations/BigNum.h"
 
 class ProfitItem;
 

@@ -1,12 +1,13 @@
 #include "economy/GiftPanel.h"
 
 #include "economy/GamePanel.h"
+#include "economy/SubTab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 
 GiftPanel::GiftPanel(eng::Node* r) : root(r) {
     if (!r) throw std::invalid_argument("GiftPanel needs the root of its template (got none)");
@@ -21,10 +22,8 @@ GiftPanel::GiftPanel(eng::Node* r) : root(r) {
     tgToggle = &eng::Bind<eng::Toggle>(r, "btns/targetBtn");
     mask_stImg = eng::BindNode(r, "btns/strengthenBtn/maskImg");
     mask_tgImg = eng::BindNode(r, "btns/targetBtn/maskImg");
-    stToggle->onValueChanged.AddListener([this](bool on) { OnSubTab(on, stToggle.get(), mask_stImg.get()); },
-                                         r);
-    tgToggle->onValueChanged.AddListener([this](bool on) { OnSubTab(on, tgToggle.get(), mask_tgImg.get()); },
-                                         r);
+    SubTab::Wire(*stToggle, mask_stImg.get(), r);
+    SubTab::Wire(*tgToggle, mask_tgImg.get(), r);
     eng::Bind<eng::Button>(r, "closeBtn")
         .onClick.AddListener(
             [] {
@@ -37,15 +36,6 @@ GiftPanel::GiftPanel(eng::Node* r) : root(r) {
 }
 
 GiftPanel::~GiftPanel() = default;
-
-void GiftPanel::OnSubTab(bool isOn, eng::Toggle* toggle, eng::Node* mask) {
-    if (isOn) {
-        if (toggle) toggle->node()->SetAsLastSibling();
-        if (mask) mask->localScale = {0, 0, 0};
-    } else if (mask) {
-        mask->localScale = {1, 1, 1};
-    }
-}
 
 void GiftPanel::OpenPanel() {
     if (View::instance && root) View::instance->OpenPanel(root.get(), PanelAnim::OpenType::Type_4);

@@ -24,9 +24,4 @@ class GiftPanel {
     eng::Ref<eng::Node> mask_stImg, mask_tgImg;
 
     static constexpr const char* kTemplate = "Prefab/Submodule/giftPanel";
-
-  private:
-    // A sub-tab turned on: drawn on top, its mask hidden (its panel opens); off: mask shown (its panel
-    // closes).
-    static void OnSubTab(bool isOn, eng::Toggle* toggle, eng::Node* mask);
 };

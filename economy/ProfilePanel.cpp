@@ -10,17 +10,12 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/Tool.h"
-#include "framework/View.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/tools/Tool.h"
+#include "framework/shell/View.h"
 
 namespace {
-
-const std::string& Text(int id) {
-    static const std::string kNone;
-    return Model::instance ? Model::instance->GetLanguage(id) : kNone;
-}
 
 // The element icon's sprite: the attribute's name in lower case (Att_2 -> "att_2").
 std::string AttributeSprite(Attribute a) {
@@ -39,7 +34,7 @@ ProfilePanel::ProfilePanel(eng::Node* r) : root(r) {
     ct = &eng::Bind<eng::Text>(r, "bg/continue");
     sg = &eng::Bind<eng::SkeletonFigure>(r, "bg/role");
     att = &eng::Bind<eng::Image>(r, "bg/att");
-    ct->text = Text(kContinueTextId);
+    ct->text = Model::Text(kContinueTextId);
     eng::Bind<eng::Button>(r, "").onClick.AddListener([this] { OnClick(); }, r);
     sg->node()->SetActive(false);
 }
@@ -67,9 +62,9 @@ void ProfilePanel::OpenPanel(const Profit& profit, std::function<void()> cb) {
     sg->SetAnimation(0, "huxi", true);
     role->anchoredPosition.x = -800;
 
-    name->text = Text(p.name);
-    des->text = Text(p.desc);
-    character->text = Text(p.character);
+    name->text = Model::Text(p.name);
+    des->text = Model::Text(p.desc);
+    character->text = Model::Text(p.character);
 
     att->node()->localScale = {0, 0, 0};
     att->sprite = eng::SpriteCatalog::GetAtlasSprite(
@@ -129,7 +124,7 @@ void ProfilePanel::ClosePanel() {
     des->text.clear();
     character->text.clear();
 
-    GamePanel* game = view ? view->gamePanel.get() : nullptr;
+    GamePanel* game = view ? view->gamePanel : nullptr;
     if (p.id == 2) {
         LocalData::SetInt("funcUnlock_" + std::to_string(kGiftTabFeature), 1);
         if (game && game->btnLock_gift) eng::Destroy(game->btnLock_gift.get());
@@ -152,8 +147,7 @@ void ProfilePanel::ClosePanel() {
         if (eng::Engine::HasCurrent()) {
             ProfilePanel* self = this;
             eng::Engine::Current().Post([self] {
-                if (View::instance && View::instance->profilePanel.get() == self)
-                    View::instance->profilePanel.reset();
+                if (View::instance && View::instance->profilePanel == self && self->onRetired) self->onRetired();
             });
         }
     }

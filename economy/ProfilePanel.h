@@ -3,7 +3,7 @@
 // description and character line slide in, the element icon lands, then the continue hint fades in; a tap
 // after that closes the card and runs the unlock's continuation (the purchase).
 //
-// Built by View's start-up step from kTemplate while any profit item is locked (View::profilePanel). Closing
+// Built by the game's start-up step from kTemplate while any profit item is locked (View::profilePanel). Closing
 // the card of profit 2 unlocks the gift tab ("funcUnlock_100", tutorial step 16), of profit 4 the level tab
 // ("funcUnlock_101", step 20). Once every item is open the card's object is destroyed.
 #include <functional>
@@ -12,7 +12,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/Profit.h"
+#include "framework/foundations/Profit.h"
 
 class ProfilePanel {
   public:
@@ -35,6 +35,8 @@ class ProfilePanel {
     eng::Ref<eng::Image> att;
     std::function<void()> callBack;
     Profit p;
+    // Run on the frame after the card destroyed its object (every item open): the owner frees the card.
+    std::function<void()> onRetired;
 
     static constexpr const char* kTemplate = "Prefab/profilePanel";
     static constexpr int kContinueTextId = 139;

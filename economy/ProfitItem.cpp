@@ -15,28 +15,18 @@
 #include "engine/base/Random.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Templates.h"
-#include "framework/Controller.h"
-#include "framework/EventCenter.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/Tool.h"
-#include "framework/View.h"
-#include "goals/AchievementPanel.h"
+#include "framework/shell/Controller.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/tools/Tool.h"
+#include "framework/shell/View.h"
+#include "economy/AchievementBonus.h"
 
 namespace {
 
-int SaturatingAdd(int a, int64_t b) {
-    return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
-}
-
 bool IsZero(const BigNum::Value& v) {
     return v[0] == 0 && v[1] == 0;
-}
-
-const std::string& Text(int id) {
-    static const std::string kNone;
-    return Model::instance ? Model::instance->GetLanguage(id) : kNone;
 }
 
 }  // namespace
@@ -57,7 +47,7 @@ ProfitItem::ProfitItem(eng::Node* r, const Profit& p, GamePanel& owner) : root(r
     skeleton = &eng::Bind<eng::SkeletonFigure>(bg, "skeleton");
     skeleton->SetSkeletonData(kSkeletonRoot + profit.skeleton);
 
-    eng::Bind<eng::Text>(r, "name").text = Text(profit.name);
+    eng::Bind<eng::Text>(r, "name").text = Model::Text(profit.name);
     lvText = &eng::Bind<eng::Text>(r, "lv/lvText");
     timeText = &eng::Bind<eng::Text>(r, "timeText");
     productText = &eng::Bind<eng::Text>(r, "productText");
@@ -238,7 +228,7 @@ float ProfitItem::CurProductTime() const {
 BigNum::Value ProfitItem::CurProduct() const {
     const BigNum::Value perLevel = BigNum::Multiply(profit.outputUp, static_cast<float>(CurLv()));
     const BigNum::Value factor = BigNum::Multiply(ExtraProduct(), tempProduct);
-    return BigNum::Multiply(BigNum::Multiply(perLevel, factor), AchievementPanel::GetAchIncome());
+    return BigNum::Multiply(BigNum::Multiply(perLevel, factor), AchievementBonus::Income());
 }
 
 BigNum::Value ProfitItem::IncomePerSec() const {
@@ -255,14 +245,14 @@ int ProfitItem::BasePower() const {
     if (level <= 0) return 0;
     if (level == 1) return profit.initialPower;
     const float grow = std::pow(static_cast<float>(level - 1), 0.38f) * 227.f;
-    return SaturatingAdd(profit.initialPower, eng::SaturateToInt(grow));
+    return eng::ClampToInt(static_cast<int64_t>(profit.initialPower) + eng::SaturateToInt(grow));
 }
 
 int ProfitItem::CurPower() const {
     const float b = static_cast<float>(BasePower());
     float sum = TransmigrationPanel::transPower * b;
     sum += static_cast<float>(ExtraPower());
-    sum += AchievementPanel::GetAchPower(profit.id) * b;
+    sum += AchievementBonus::Power(profit.id) * b;
     return eng::SaturateToInt(sum);
 }
 
@@ -287,9 +277,9 @@ void ProfitItem::OnUpLvClick(bool isCost) {
     SetUpLvCost(cost);
     if (isCost) owner_.SetGold(BigNum::Subtract(owner_.Gold(), curUpLvPrice));
     // The free first level of item 0 is counted with its first purchase.
-    const int counted = (profit.id == 0 && level == 1) ? SaturatingAdd(n, 1) : n;
+    const int counted = (profit.id == 0 && level == 1) ? eng::ClampToInt(static_cast<int64_t>(n) + 1) : n;
     EventCenter::Broadcast(EventName::ProfitLevelUp, profit.id, counted);
-    SetCurLv(SaturatingAdd(level, n));
+    SetCurLv(eng::ClampToInt(static_cast<int64_t>(level) + n));
     UpdateStateHandler(owner_.Gold());
     if (lvText) Tool::instance().ScaleWarn(lvText->node(), 1.3f, 0.15f);
 }
@@ -336,7 +326,7 @@ void ProfitItem::ChangeLerpLvHandler(GamePanel::UpLvType mode) {
         case GamePanel::UpLvType::Next:
             // At least one level: a target at or below the level would otherwise price zero or negative
             // levels.
-            lerpLv = targetLv != 0 ? std::max(1, SaturatingAdd(targetLv, -static_cast<int64_t>(CurLv()))) : 1;
+            lerpLv = targetLv != 0 ? std::max(1, eng::ClampToInt(static_cast<int64_t>(targetLv) - CurLv())) : 1;
             break;
         case GamePanel::UpLvType::Max:
             lerpLv = std::max(1, MaxLerpLv(WalletGold()));
@@ -355,22 +345,8 @@ void ProfitItem::UpdateStateHandler(const BigNum::Value& g) {
 void ProfitItem::UpdateBtnState(const BigNum::Value& g, const BigNum::Value& price) {
     if (!upLvBtn) return;
     const bool affordable = BigNum::CompareTo(g, price) >= 0;
-    if (affordable && !upLvBtn->interactable) {
-        upLvBtn->interactable = true;
-        if (upLvBtnLight) {
-            upLvBtnLight->node()->localScale = {1, 1, 1};
-            upLvBtnLight->color = eng::Color::White();
-            glowTween_.Kill();
-            glowTween_ = eng::tw::DOFade(upLvBtnLight.get(), 0.f, 0.7f)
-                             .SetEase(eng::Ease::Linear)
-                             .SetLoops(-1, eng::LoopType::Yoyo);
-        }
-    } else if (!affordable && upLvBtn->interactable) {
-        upLvBtn->interactable = false;
-        if (upLvBtnLight) upLvBtnLight->node()->localScale = {0, 0, 0};
-        glowTween_.Kill();
+    if (glow_.Update(affordable, *upLvBtn, upLvBtnLight.get()) == AffordGlow::Change::BecameUnaffordable)
         EventCenter::Broadcast(EventName::UserShowFlyBox);
-    }
 }
 
 // ---- multipliers ----
@@ -386,7 +362,7 @@ void ProfitItem::AddProduct(float goldRate) {
 
 void ProfitItem::AddPower(float powerRate) {
     const float extra = static_cast<float>(BasePower()) * powerRate;
-    SetExtraPower(SaturatingAdd(ExtraPower(), eng::SaturateToInt(extra)));
+    SetExtraPower(eng::ClampToInt(static_cast<int64_t>(ExtraPower()) + eng::SaturateToInt(extra)));
 }
 
 void ProfitItem::Accel(float parm) {
@@ -416,7 +392,7 @@ void ProfitItem::OnSale(float discount) {
 
 void ProfitItem::UpdateShow() {
     const int level = CurLv();
-    if (lvText) lvText->text = eng::Format("{0}{1}", Text(kLvTextId), level);
+    if (lvText) lvText->text = eng::Format("{0}{1}", Model::Text(kLvTextId), level);
     if (lvSlider) {
         float fill = 1;
         if (targetLv != 0) {
@@ -488,7 +464,7 @@ void ProfitItem::UpdatePointShow() {
         const std::string rowKey = countKey + "_" + std::to_string(k);
         if (!LocalData::GetBool(rowKey)) {
             // Each row is counted once: a [5] of 1 adds a pip, anything else starts a new group.
-            LocalData::SetInt(countKey, row[5] == 1 ? SaturatingAdd(LocalData::GetInt(countKey), 1) : 0);
+            LocalData::SetInt(countKey, row[5] == 1 ? eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt(countKey)) + 1) : 0);
             LocalData::SetBool(rowKey, true);
         }
         filled = LocalData::GetInt(countKey);

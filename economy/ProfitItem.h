@@ -16,13 +16,14 @@
 
 #include "economy/GamePanel.h"
 #include "engine/anim/SkeletonFigure.h"
+#include "economy/AffordGlow.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/BigNum.h"
-#include "framework/Profit.h"
+#include "framework/foundations/BigNum.h"
+#include "framework/foundations/Profit.h"
 
 class UnlockProfit;
 
@@ -176,7 +177,7 @@ class ProfitItem {
     void StartFullSpeedLights();
 
     GamePanel& owner_;
-    eng::Tween glowTween_;
+    AffordGlow glow_;
     // False once this item is gone: delayed work (skeleton completions, tweens) checks it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,11 +1,12 @@
 #include "economy/ShopPanel.h"
 
 #include "economy/GamePanel.h"
+#include "economy/SubTab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 
 ShopPanel::ShopPanel(eng::Node* r) : root(r) {
     if (!r) throw std::invalid_argument("ShopPanel needs the root of its template (got none)");
@@ -30,24 +31,12 @@ ShopPanel::ShopPanel(eng::Node* r) : root(r) {
     treasureChestMaskImg = eng::BindNode(r, "btns/treasureChestBtn/maskImg");
     promotionMaskImg = eng::BindNode(r, "btns/promotionBtn/maskImg");
     awakeMaskImg = eng::BindNode(r, "btns/awakeBtn/maskImg");
-    treasureChestTg->onValueChanged.AddListener(
-        [this](bool on) { OnSubTab(on, treasureChestTg.get(), treasureChestMaskImg.get()); }, r);
-    promotionTg->onValueChanged.AddListener(
-        [this](bool on) { OnSubTab(on, promotionTg.get(), promotionMaskImg.get()); }, r);
-    awakeTg->onValueChanged.AddListener([this](bool on) { OnSubTab(on, awakeTg.get(), awakeMaskImg.get()); },
-                                        r);
+    SubTab::Wire(*treasureChestTg, treasureChestMaskImg.get(), r);
+    SubTab::Wire(*promotionTg, promotionMaskImg.get(), r);
+    SubTab::Wire(*awakeTg, awakeMaskImg.get(), r);
 }
 
 ShopPanel::~ShopPanel() = default;
-
-void ShopPanel::OnSubTab(bool isOn, eng::Toggle* toggle, eng::Node* mask) {
-    if (isOn) {
-        if (toggle) toggle->node()->SetAsLastSibling();
-        if (mask) mask->localScale = {0, 0, 0};
-    } else if (mask) {
-        mask->localScale = {1, 1, 1};
-    }
-}
 
 void ShopPanel::OpenPanel() {
     if (View::instance && root) View::instance->OpenPanel(root.get(), PanelAnim::OpenType::Type_4);

@@ -25,6 +25,4 @@ class ShopPanel {
 
     static constexpr const char* kTemplate = "Prefab/Submodule/shopPanel";
 
-  private:
-    static void OnSubTab(bool isOn, eng::Toggle* toggle, eng::Node* mask);
 };

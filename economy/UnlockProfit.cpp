@@ -8,10 +8,10 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
-#include "framework/AdsController.h"
-#include "framework/EventCenter.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/ads/AdsController.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 
 namespace {
 
@@ -78,22 +78,7 @@ void UnlockProfit::Unsubscribe() {
 
 void UnlockProfit::Handler(const BigNum::Value& gold) {
     if (!btn) return;
-    const bool affordable = BigNum::CompareTo(gold, price) >= 0;
-    if (affordable && !btn->interactable) {
-        btn->interactable = true;
-        if (breath) {
-            breath->node()->localScale = {1, 1, 1};
-            breath->color = eng::Color::White();
-            glowTween_.Kill();
-            glowTween_ = eng::tw::DOFade(breath.get(), 0.f, 0.7f)
-                             .SetEase(eng::Ease::Linear)
-                             .SetLoops(-1, eng::LoopType::Yoyo);
-        }
-    } else if (!affordable && btn->interactable) {
-        btn->interactable = false;
-        if (breath) breath->node()->localScale = {0, 0, 0};
-        glowTween_.Kill();
-    }
+    glow_.Update(BigNum::CompareTo(gold, price) >= 0, *btn, breath.get());
 }
 
 void UnlockProfit::UnlockHandler(int unlocked) {
@@ -134,7 +119,7 @@ void UnlockProfit::Unlock(eng::Node* mask, const Profit& profit, Purchase purcha
     auto finish = [this, alive, maskRef, purchase, unlockAnim, isCost] {
         if (*alive) Finish(maskRef.get(), purchase, unlockAnim, isCost);
     };
-    ProfilePanel* card = View::instance ? View::instance->profilePanel.get() : nullptr;
+    ProfilePanel* card = View::instance ? View::instance->profilePanel : nullptr;
     if (card) {
         card->OpenPanel(profit, finish);
     } else {

@@ -9,12 +9,13 @@
 #include <functional>
 #include <string>
 
+#include "economy/AffordGlow.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "framework/BigNum.h"
-#include "framework/Profit.h"
+#include "framework/foundations/BigNum.h"
+#include "framework/foundations/Profit.h"
 
 class UnlockProfit {
   public:
@@ -63,7 +64,7 @@ class UnlockProfit {
     Purchase purchase_;
     Action unlockAnim_;
     eng::Ref<eng::Node> itemMask_;
-    eng::Tween glowTween_;
+    AffordGlow glow_;
     bool unlocking_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -12,10 +12,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Screen.h"
-#include "framework/GameBoot.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "game/GameBoot.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/res/Resources.h"
-#include "framework/BigNum.h"
+#include "framework/foundations/BigNum.h"
 
 namespace {
 

@@ -60,5 +60,9 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 // Float to int that never is undefined behaviour: NaN gives 0, out of range saturates.
 int SaturateToInt(double v);
 long long SaturateToInt64(double v);
+// A 64-bit count narrowed to int, saturating at the int range.
+inline int ClampToInt(long long v) {
+    return v < -2147483647LL - 1 ? -2147483647 - 1 : (v > 2147483647LL ? 2147483647 : static_cast<int>(v));
+}
 
 }  // namespace eng

@@ -4,10 +4,10 @@
 
 #include "engine/res/Resources.h"
 #include "engine/ui/Templates.h"
-#include "framework/AdsController.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/ads/AdsController.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 
 GameHarness::GameHarness(GameHarnessOptions options) : options_(std::move(options)) {
     eng::Resources::SetRoot(IDLE_ASSETS_DIR);

@@ -15,8 +15,8 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/testing/Harness.h"
-#include "framework/BigNum.h"
-#include "framework/GameBoot.h"
+#include "framework/foundations/BigNum.h"
+#include "game/GameBoot.h"
 
 struct GameHarnessOptions {
     eng::HarnessOptions engine;

@@ -14,11 +14,11 @@
 #include "economy/GamePanel.h"
 #include "economy/ProfilePanel.h"
 #include "economy/ProfitItem.h"
-#include "framework/AdsController.h"
-#include "framework/EventCenter.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/ads/AdsController.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 #include "tests/support/GameHarness.h"
 
 // Records the payloads of one event while it lives.

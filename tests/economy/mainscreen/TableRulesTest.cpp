@@ -9,8 +9,8 @@
 
 #include "engine/prefs/PrefStore.h"
 #include "engine/res/Resources.h"
-#include "framework/ConfigError.h"
-#include "framework/Model.h"
+#include "framework/foundations/ConfigError.h"
+#include "framework/foundations/Model.h"
 
 namespace fs = std::filesystem;
 

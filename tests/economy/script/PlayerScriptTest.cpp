@@ -12,9 +12,9 @@
 
 #include "engine/prefs/PrefStore.h"
 #include "engine/res/Resources.h"
-#include "framework/BigNum.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
+#include "framework/foundations/BigNum.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/IAdMediation.h"
 #include "engine/platform/Services.h"
-#include "framework/ADS_Mediarix.h"
+#include "framework/ads/ADS_Mediarix.h"
 
 namespace {
 

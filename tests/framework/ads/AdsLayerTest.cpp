@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/ADS_Mediarix.h"
-#include "framework/LocalData.h"
+#include "framework/ads/ADS_Mediarix.h"
+#include "framework/foundations/LocalData.h"
 #include "tests/framework/ads/AdsTestSupport.h"
 
 namespace {

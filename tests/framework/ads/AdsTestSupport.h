@@ -12,11 +12,11 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "framework/AFSDK.h"
-#include "framework/AdsController.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/ads/AFSDK.h"
+#include "framework/ads/AdsController.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 #include "tests/support/GameHarness.h"
 
 class AdsGameTest : public ::testing::Test {

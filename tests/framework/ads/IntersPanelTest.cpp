@@ -6,8 +6,8 @@
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "framework/EventCenter.h"
-#include "framework/IntersPanel.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/ads/IntersPanel.h"
 #include "tests/framework/ads/AdsTestSupport.h"
 
 namespace {

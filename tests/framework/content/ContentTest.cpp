@@ -6,9 +6,9 @@
 #include "engine/base/Clock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/res/Resources.h"
-#include "framework/GuideForm.h"
-#include "framework/Model.h"
-#include "framework/TableReader.h"
+#include "framework/foundations/GuideForm.h"
+#include "framework/foundations/Model.h"
+#include "framework/foundations/TableReader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/BigNum.h"
+#include "framework/foundations/BigNum.h"
 
 #include <gtest/gtest.h>
 

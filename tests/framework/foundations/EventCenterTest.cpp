@@ -1,4 +1,4 @@
-#include "framework/EventCenter.h"
+#include "framework/foundations/EventCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "framework/BigNum.h"
+#include "framework/foundations/BigNum.h"
 
 namespace {
 

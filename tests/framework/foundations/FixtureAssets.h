@@ -15,7 +15,7 @@
 #include "engine/base/Clock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/res/Resources.h"
-#include "framework/Model.h"
+#include "framework/foundations/Model.h"
 
 class FixtureAssets {
 public:

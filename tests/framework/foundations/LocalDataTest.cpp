@@ -1,4 +1,4 @@
-#include "framework/LocalData.h"
+#include "framework/foundations/LocalData.h"
 
 #include <gtest/gtest.h>
 

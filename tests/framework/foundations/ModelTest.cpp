@@ -1,11 +1,11 @@
-#include "framework/Model.h"
+#include "framework/foundations/Model.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "engine/base/Log.h"
-#include "framework/LocalData.h"
+#include "framework/foundations/LocalData.h"
 #include "tests/framework/foundations/FixtureAssets.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "framework/TableReader.h"
+#include "framework/foundations/TableReader.h"
 
 #include <gtest/gtest.h>
 
-#include "framework/Achievement.h"
-#include "framework/Chapter.h"
-#include "framework/Profit.h"
-#include "framework/Target.h"
-#include "framework/TextParse.h"
+#include "framework/foundations/Achievement.h"
+#include "framework/foundations/Chapter.h"
+#include "framework/foundations/Profit.h"
+#include "framework/foundations/Target.h"
+#include "framework/foundations/TextParse.h"
 #include "tests/framework/foundations/FixtureAssets.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The command registry of the scene host: panels opened and closed by command.
 #include <gtest/gtest.h>
 
-#include "framework/Controller.h"
+#include "framework/shell/Controller.h"
 #include "tests/framework/shell/ShellFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The daily reset at start-up: on a new local date only.
 #include <gtest/gtest.h>
 
-#include "framework/View.h"
+#include "framework/shell/View.h"
 #include "tests/support/GameHarness.h"
 
 namespace {

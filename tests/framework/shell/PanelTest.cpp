@@ -3,8 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Screen.h"
-#include "framework/EventCenter.h"
-#include "framework/PromptBanner.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/shell/PromptBanner.h"
 #include "tests/framework/shell/ShellFixture.h"
 
 namespace {

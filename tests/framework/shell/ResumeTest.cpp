@@ -1,11 +1,11 @@
 // Pause and resume: offline and online time, the user properties, the time-away broadcast.
 #include <gtest/gtest.h>
 
-#include "framework/Controller.h"
-#include "framework/EventCenter.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/shell/Controller.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 #include "economy/GamePanel.h"
 #include "tests/framework/shell/ShellFixture.h"
 

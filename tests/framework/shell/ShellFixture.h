@@ -6,7 +6,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "framework/View.h"
+#include "framework/shell/View.h"
 #include "tests/support/GameHarness.h"
 
 class ShellTest : public ::testing::Test {

@@ -4,8 +4,8 @@
 #include "ToolScene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Templates.h"
-#include "framework/CurrencyAnim.h"
-#include "framework/CurrencyParticle.h"
+#include "framework/tools/CurrencyAnim.h"
+#include "framework/tools/CurrencyParticle.h"
 
 namespace tooltest {
 namespace {

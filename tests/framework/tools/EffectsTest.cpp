@@ -6,7 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "framework/Tool.h"
+#include "framework/tools/Tool.h"
 
 namespace tooltest {
 namespace {

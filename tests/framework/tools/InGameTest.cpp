@@ -7,9 +7,9 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
-#include "framework/Controller.h"
-#include "framework/Music.h"
-#include "framework/Tool.h"
+#include "framework/shell/Controller.h"
+#include "framework/tools/Music.h"
+#include "framework/tools/Tool.h"
 #include "tests/support/GameHarness.h"
 
 namespace {

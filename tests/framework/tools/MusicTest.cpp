@@ -6,8 +6,8 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
-#include "framework/LocalData.h"
-#include "framework/Music.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/tools/Music.h"
 
 namespace tooltest {
 namespace {

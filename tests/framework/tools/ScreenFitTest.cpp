@@ -5,7 +5,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Screen.h"
-#include "framework/Tool.h"
+#include "framework/tools/Tool.h"
 
 namespace tooltest {
 namespace {

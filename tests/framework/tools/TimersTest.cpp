@@ -4,7 +4,7 @@
 
 #include "ToolScene.h"
 #include "engine/core/Node.h"
-#include "framework/Tool.h"
+#include "framework/tools/Tool.h"
 
 namespace tooltest {
 namespace {

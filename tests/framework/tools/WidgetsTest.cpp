@@ -13,10 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
-#include "framework/Btn.h"
-#include "framework/FrameAnim.h"
-#include "framework/LocalData.h"
-#include "framework/ShowFps.h"
+#include "framework/tools/Btn.h"
+#include "framework/tools/FrameAnim.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/tools/ShowFps.h"
 
 namespace tooltest {
 namespace {

@@ -1,0 +1,27 @@
+#include "framework/ads/AdsCallBack.h"
+
+#include "engine/platform/Services.h"
+#include "framework/ads/AFSDK.h"
+#include "framework/foundations/Model.h"
+#include "framework/tools/Tool.h"
+#include "framework/shell/View.h"
+
+void AdsCallBack::ShowLoading() {
+    if (View::instance && Model::instance)
+        View::instance->ShowPromptBanner(Model::instance->GetLanguage(kNoAdText), kPromptDelay);
+    if (note) return;
+    eng::Services::Analytics().Track("NoAd", nlohmann::json::object());
+    note = true;
+    std::weak_ptr<bool> alive = alive_;
+    Tool::instance().Delay(kNoAdQuietSeconds, [this, alive] {
+        if (!alive.expired()) note = false;
+    });
+}
+
+void AdsCallBack::ClickRewardVideo() {
+    if (AFSDK::instance) AFSDK::instance->ClickAds(AFSDK::AdsType::video_click);
+}
+
+void AdsCallBack::ClickInters() {
+    if (AFSDK::instance) AFSDK::instance->ClickAds(AFSDK::AdsType::inters_click);
+}

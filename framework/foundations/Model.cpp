@@ -1,0 +1,476 @@
+#include "framework/foundations/Model.h"
+
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/prefs/PrefStore.h"
+#include "framework/foundations/ConfigError.h"
+#include "framework/foundations/Language.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/TableReader.h"
+#include "framework/foundations/Target.h"
+#include "framework/foundations/TextParse.h"
+
+Model* Model::instance = nullptr;
+std::function<void(Model&)> Model::atlasLoader;
+std::function<void(int)> Model::propCountChanged;
+std::unique_ptr<Model> Model::owned_;
+
+namespace {
+
+// The global settings the game reads, each checked when the model is built.
+enum class GlobalForm { Int, Float, BigNum, IntPair, IntList, FloatList, Text, CardId };
+
+struct GlobalKey {
+    const char* key;
+    GlobalForm form;
+};
+
+constexpr GlobalKey kGameGlobals[] = {
+    {"initialGold", GlobalForm::BigNum},
+    {"cashForReincarnated1", GlobalForm::BigNum},
+    {"offlineIncomeMin", GlobalForm::Int},
+    {"offlineIncomeMax", GlobalForm::Int},
+    {"offlineIncomeAd", GlobalForm::Float},
+    {"signInAward", GlobalForm::IntPair},
+    {"InterstitialAdOpen", GlobalForm::Int},
+    {"InterstitialAdTimes", GlobalForm::Int},
+    {"InterstitialAdSeconds", GlobalForm::Float},
+    {"InterstitialAdGems", GlobalForm::Int},
+    {"itemMaxTime", GlobalForm::Float},
+    {"cashCDperMinute", GlobalForm::FloatList},
+    {"cashForReincarnated2", GlobalForm::Float},
+    {"reincarnatedCD", GlobalForm::Int},
+    {"reincarnatedADs", GlobalForm::Float},
+    {"Block1", GlobalForm::Float},
+    {"Block2", GlobalForm::Float},
+    {"wantedDailyTimes", GlobalForm::Text},
+    {"drawCD", GlobalForm::Int},
+    {"normalSum", GlobalForm::Int},
+    {"gorgeousSum", GlobalForm::Int},
+    {"normalDaily", GlobalForm::Int},
+    {"normalAward", GlobalForm::IntPair},
+    {"gorgeousAward", GlobalForm::IntPair},
+    {"gorgeousPrice", GlobalForm::IntList},
+    {"normalCD", GlobalForm::IntList},
+    {"firstCardItem", GlobalForm::CardId},
+};
+
+const char* FormText(GlobalForm form) {
+    switch (form) {
+        case GlobalForm::Int: return "a whole number";
+        case GlobalForm::Float: return "a decimal number";
+        case GlobalForm::BigNum: return "a big number \"mantissa#weight\" (weight a whole number >= 0)";
+        case GlobalForm::IntPair: return "two whole numbers \"a#b\"";
+        case GlobalForm::IntList: return "whole numbers joined by \"#\"";
+        case GlobalForm::FloatList: return "decimal numbers joined by \"#\"";
+        case GlobalForm::Text: return "a text";
+        case GlobalForm::CardId: return "a card id of Data/item";
+    }
+    return "";
+}
+
+const std::string kEmpty;
+
+template <class T>
+void CheckGapless(const std::map<int, T>& dic, const std::map<int, int>& lines, std::string_view path) {
+    int expected = 0;
+    for (const auto& [id, record] : dic) {
+        if (id != expected) {
+            const std::string reason = id < 0 ? "id " + std::to_string(id) + " is below 0"
+                                              : "id " + std::to_string(expected) + " is missing";
+            throw ConfigError(TableReader::FileName(path), lines.at(id),
+                              reason + "; the ids of this table must run from 0 without gaps");
+        }
+        ++expected;
+    }
+}
+
+// Reads a table keyed by id; a second row with the same id stops at that row.
+template <class T>
+std::map<int, T> ReadById(std::string_view path, bool gapless,
+                          std::vector<TableReader::Row<T>>* rowsOut = nullptr) {
+    std::map<int, T> dic;
+    std::map<int, int> lines;
+    auto rows = TableReader::Read<T>(path);
+    for (const auto& row : rows) {
+        if (!dic.emplace(row.record.id, row.record).second)
+            throw ConfigError(TableReader::FileName(path), row.line,
+                              "a second row with id " + std::to_string(row.record.id) + " (first on line " +
+                                  std::to_string(lines[row.record.id]) + ")");
+        lines[row.record.id] = row.line;
+    }
+    if (gapless) CheckGapless(dic, lines, path);
+    if (rowsOut) *rowsOut = std::move(rows);
+    return dic;
+}
+
+// The weight a big number has once normalised.
+int NormalWeight(const BigNum::Value& v) { return eng::SaturateToInt(BigNum::Sort(v[0], v[1])[1]); }
+
+std::string BigNumText(const BigNum::Value& v) {
+    return eng::Format("{{{0}, {1}}}", v[0], v[1]);
+}
+
+}  // namespace
+
+Model& Model::Build() { return Build(BuildOptions{}); }
+
+Model& Model::Build(const BuildOptions& options) {
+    Release();
+    owned_.reset(new Model(options));
+    return *owned_;
+}
+
+void Model::Release() {
+    owned_.reset();
+    instance = nullptr;
+}
+
+Model::Model(const BuildOptions& options) {
+    instance = this;
+    try {
+        Load(options);
+    } catch (...) {
+        instance = nullptr;
+        throw;
+    }
+}
+
+Model::~Model() {
+    if (instance == this) instance = nullptr;
+}
+
+std::string Model::LanguageName(std::string_view tag) {
+    const bool traditional = tag.starts_with("zh-Hant") || tag == "zh-TW" || tag == "zh-HK" || tag == "zh-MO" ||
+                             tag.starts_with("zh-TW-") || tag.starts_with("zh-HK-") || tag.starts_with("zh-MO-");
+    return traditional ? "ChineseTraditional" : "Chinese";
+}
+
+void Model::Load(const BuildOptions& options) {
+    LocalData::InitProjectCode(static_cast<int>(LocalData::ProjectCode::Project_x));
+    BigNum::LoadData();
+
+    const std::string languagePath = "Data/language_" + LanguageName(options.systemLanguage);
+    {
+        std::map<int, int> lines;
+        for (auto& row : TableReader::Read<Language>(languagePath)) {
+            if (!lanDic.emplace(row.record.id, std::move(row.record.note)).second)
+                throw ConfigError(TableReader::FileName(languagePath), row.line,
+                                  "a second text with id " + std::to_string(row.record.id) + " (first on line " +
+                                      std::to_string(lines[row.record.id]) + ")");
+            lines[row.record.id] = row.line;
+        }
+    }
+
+    for (auto& row : TableReader::Read<Global>("Data/global")) {
+        if (!globalDic.emplace(row.record.key, row.record).second)
+            throw ConfigError("Data/global.json", row.line,
+                              "a second setting \"" + row.record.key + "\" (first on line " +
+                                  std::to_string(globalLine_[row.record.key]) + ")");
+        globalLine_[row.record.key] = row.line;
+    }
+
+    std::vector<TableReader::Row<Profit>> profitRows;
+    profitDic = ReadById<Profit>("Data/upgrade", true, &profitRows);
+    // A cycle of 0 s makes the income infinite and a price growth of 1 makes the level price 0 / 0: such a row is
+    // refused here, after the table's other checks, rather than breaking the main screen later.
+    std::optional<ConfigError> profitFault;
+    for (const auto& row : profitRows) {
+        if (profitFault) break;
+        if (row.record.initialSpeed <= 0)
+            profitFault.emplace("Data/upgrade.json", row.line,
+                                "field \"initialSpeed\" (seconds per cycle) must be above 0, not " +
+                                    std::to_string(row.record.initialSpeed));
+        else if (!(row.record.levelUp > 1) || !std::isfinite(row.record.levelUp))
+            profitFault.emplace("Data/upgrade.json", row.line,
+                                "field \"levelUp\" (price growth per level) must be above 1, not " +
+                                    std::to_string(row.record.levelUp));
+    }
+    for (const auto& row : profitRows) {
+        weightSources_.push_back({"Data/upgrade.json", row.line, "unlock " + BigNumText(row.record.unlock),
+                                  NormalWeight(row.record.unlock)});
+        weightSources_.push_back({"Data/upgrade.json", row.line, "outputUp " + BigNumText(row.record.outputUp),
+                                  NormalWeight(row.record.outputUp)});
+    }
+    monsterDic = ReadById<Monster>("Data/monster", false);
+    chapterDic = ReadById<Chapter>("Data/chapter", true);
+
+    std::vector<TableReader::Row<TransmaigrationLimit>> limitRows;
+    tsgLimitDic = ReadById<TransmaigrationLimit>("Data/reincarnated", false, &limitRows);
+    for (const auto& row : limitRows) {
+        const auto value = TextParse::ParseBigNum(row.record.param);
+        if (!value)
+            throw ConfigError("Data/reincarnated.json", row.line,
+                              "field \"param\" must be a big number \"mantissa#weight\", not \"" + row.record.param +
+                                  "\"");
+        weightSources_.push_back({"Data/reincarnated.json", row.line, "param \"" + row.record.param + "\"",
+                                  NormalWeight(*value)});
+    }
+
+    wantedDic = ReadById<Wanted>("Data/wanted", true);
+    dialogDic = ReadById<Dialog>("Data/dialogue", false);
+    CharaDic = ReadById<Character>("Data/character", false);
+
+    for (int k = 0; k < Target::kCampCount; ++k) targetDic[k];
+    for (const auto& row : TableReader::Read<Target>("Data/target"))
+        for (int k = 0; k < Target::kCampCount; ++k)
+            if (const auto& camp = row.record.Camp(k)) targetDic[k].push_back(*camp);
+
+    for (auto& row : TableReader::Read<Invest>("Data/invest")) {
+        weightSources_.push_back({"Data/invest.json", row.line, "amount " + BigNumText(row.record.amount),
+                                  NormalWeight(row.record.amount)});
+        investArr.push_back(std::move(row.record));
+    }
+
+    diamonShopDic = ReadById<DiamondShop>("Data/powerUp", true);
+    treasureChestPropDic = ReadById<Propbar>("Data/item", true);
+
+    RestoreHavePropList();
+
+    std::vector<TableReader::Row<Awake>> awakeRows;
+    awakeDic = ReadById<Awake>("Data/awaken", true, &awakeRows);
+    for (const auto& row : awakeRows) {
+        for (const auto& price : row.record.price) {
+            const auto value = TextParse::ParseBigNum(price);
+            if (!value)
+                throw ConfigError("Data/awaken.json", row.line,
+                                  "every entry of \"price\" must be a big number \"mantissa#weight\", not \"" + price +
+                                      "\"");
+            weightSources_.push_back({"Data/awaken.json", row.line, "price \"" + price + "\"",
+                                      NormalWeight(*value)});
+        }
+    }
+    incomeRateDic = ReadById<IncomeRate>("Data/draw", true);
+    mainTaskDic = ReadById<MainTask>("Data/mainTask", false);
+    dailyTaskDic = ReadById<DailyTask>("Data/dailyTask", true);
+    arenaNameDic = ReadById<ArenaName>("Data/arenaName", true);
+    arenaRewardDic = ReadById<ArenaReward>("Data/arenaAward", true);
+    funcUnlockDic = ReadById<FuncUnlock>("Data/unlock", true);
+    achDic = ReadById<Achievement>("Data/achiv", true);
+
+    if (atlasLoader) atlasLoader(*this);
+
+    CheckGlobals();
+    CheckUnitMarks();
+    if (profitFault) throw *profitFault;
+    WriteFirstRunDefaults();
+}
+
+void Model::CheckGlobals() {
+    for (const auto& [key, form] : kGameGlobals) {
+        const std::string* text = FindGlobal(key);
+        if (!text) throw ConfigError("Data/global.json", 0, std::string("the setting \"") + key + "\" is missing");
+        bool ok = true;
+        switch (form) {
+            case GlobalForm::Int: ok = TextParse::ParseInt(*text).has_value(); break;
+            case GlobalForm::Float: ok = TextParse::ParseFloat(*text).has_value(); break;
+            case GlobalForm::BigNum: ok = TextParse::ParseBigNum(*text).has_value(); break;
+            case GlobalForm::IntPair: {
+                const auto list = TextParse::ParseIntList(*text);
+                ok = list && list->size() == 2;
+                break;
+            }
+            case GlobalForm::IntList: ok = TextParse::ParseIntList(*text).has_value(); break;
+            case GlobalForm::FloatList: ok = TextParse::ParseFloatList(*text).has_value(); break;
+            case GlobalForm::Text: break;
+            case GlobalForm::CardId: {
+                const auto id = TextParse::ParseInt(*text);
+                ok = id && treasureChestPropDic.count(*id) != 0;
+                break;
+            }
+        }
+        if (!ok)
+            throw ConfigError("Data/global.json", globalLine_.find(key)->second,
+                              std::string("the setting \"") + key + "\" must be " + FormText(form) + ", not \"" +
+                                  *text + "\"");
+        if (form == GlobalForm::BigNum) {
+            weightSources_.push_back({"Data/global.json", globalLine_.find(key)->second,
+                                      std::string(key) + " \"" + *text + "\"",
+                                      NormalWeight(*TextParse::ParseBigNum(*text))});
+        }
+    }
+}
+
+void Model::CheckUnitMarks() const {
+    const auto& marks = BigNum::Marks();
+    const int largestMark = marks.empty() ? -1 : marks.rbegin()->first;
+    for (int w = 0; w <= largestMark; ++w)
+        if (!marks.count(w))
+            throw ConfigError("Data/count.json", 0,
+                              "no unit mark for weight " + std::to_string(w) +
+                                  "; the marks must run from weight 0 without gaps");
+    if (largestMark < 0) throw ConfigError("Data/count.json", 0, "no unit mark for weight 0");
+    for (const auto& source : weightSources_)
+        if (source.weight > largestMark)
+            throw ConfigError(source.file, source.line,
+                              source.what + " reaches weight " + std::to_string(source.weight) +
+                                  ", which has no unit mark in Data/count.json");
+}
+
+const std::string* Model::FindGlobal(std::string_view key) const {
+    const auto it = globalDic.find(key);
+    return it == globalDic.end() ? nullptr : &it->second.param1;
+}
+
+const std::string& Model::GetLanguage(int id) const {
+    const auto it = lanDic.find(id);
+    if (it != lanDic.end()) return it->second;
+    if (reportedTextIds_.insert(id).second)
+        eng::log::Error("Model::GetLanguage: the language table has no text " + std::to_string(id));
+    return kEmpty;
+}
+
+const std::string& Model::Text(int id) { return instance ? instance->GetLanguage(id) : kEmpty; }
+
+const std::string& Model::GetGlobal(std::string_view key) const {
+    if (const std::string* text = FindGlobal(key)) return *text;
+    eng::log::Error("Model: Data/global has no setting \"" + std::string(key) + "\"");
+    return kEmpty;
+}
+
+namespace {
+
+template <class T, class Parse>
+T ParsedGlobal(const std::string* text, std::string_view key, Parse parse, const char* form) {
+    if (!text) {
+        eng::log::Error("Model: Data/global has no setting \"" + std::string(key) + "\"");
+        return T{};
+    }
+    if (const auto value = parse(*text)) return *value;
+    eng::log::Error("Model: the setting \"" + std::string(key) + "\" (\"" + *text + "\") is not " + form);
+    return T{};
+}
+
+}  // namespace
+
+int Model::GlobalInt(std::string_view key) const {
+    return ParsedGlobal<int>(FindGlobal(key), key, TextParse::ParseInt, "a whole number");
+}
+
+float Model::GlobalFloat(std::string_view key) const {
+    return ParsedGlobal<float>(FindGlobal(key), key, TextParse::ParseFloat, "a decimal number");
+}
+
+BigNum::Value Model::GlobalBigNum(std::string_view key) const {
+    return ParsedGlobal<BigNum::Value>(FindGlobal(key), key, TextParse::ParseBigNum, "a big number");
+}
+
+std::vector<int> Model::GlobalIntList(std::string_view key) const {
+    return ParsedGlobal<std::vector<int>>(FindGlobal(key), key, TextParse::ParseIntList, "a list of whole numbers");
+}
+
+std::vector<float> Model::GlobalFloatList(std::string_view key) const {
+    return ParsedGlobal<std::vector<float>>(FindGlobal(key), key, TextParse::ParseFloatList,
+                                            "a list of decimal numbers");
+}
+
+void Model::RestoreHavePropList() {
+    const std::vector<int> ids = LocalData::GetIntArray("TCHavePropIdArray");
+    const std::vector<int> counts = LocalData::GetIntArray("TCHavePropCountArray");
+    // Pair only as far as both arrays go; a count below 1 is no card.
+    for (size_t i = 0; i < ids.size() && i < counts.size(); ++i)
+        if (counts[i] >= 1) havePropList.push_back({ids[i], counts[i]});
+}
+
+void Model::SaveHavePropList() const {
+    std::vector<int> ids, counts;
+    int total = 0;
+    for (const auto& [id, count] : havePropList) {
+        ids.push_back(id);
+        counts.push_back(count);
+        total += count;
+    }
+    // Both arrays in one go, so they always describe the same list.
+    LocalData::SetIntArray("TCHavePropIdArray", ids);
+    LocalData::SetIntArray("TCHavePropCountArray", counts);
+    if (propCountChanged) propCountChanged(total);
+}
+
+int Model::HavePropListAdd(int cardId) {
+    int count = 1;
+    bool found = false;
+    for (auto& entry : havePropList) {
+        if (entry[0] == cardId) {
+            count = ++entry[1];
+            found = true;
+            break;
+        }
+    }
+    if (!found) havePropList.push_back({cardId, 1});
+    SaveHavePropList();
+    return count;
+}
+
+int Model::TCHavePropListRemove(int index) {
+    if (index < 0 || index >= static_cast<int>(havePropList.size())) {
+        eng::log::Error("Model::TCHavePropListRemove: no owned-card entry at position " + std::to_string(index) +
+                        " (the list has " + std::to_string(havePropList.size()) + ")");
+        return 0;
+    }
+    int left = 0;
+    if (havePropList[index][1] > 1) {
+        left = --havePropList[index][1];
+    } else {
+        havePropList.erase(havePropList.begin() + index);
+    }
+    SaveHavePropList();
+    return left;
+}
+
+int64_t Model::GetNowTime() { return eng::Clock::Current().UtcSeconds(); }
+
+void Model::WriteFirstRunDefaults() const {
+    eng::PrefStore& store = eng::PrefStore::Current();
+    if (store.HasKey("firstGame")) return;
+
+    // All or nothing: the marker goes last, inside the same transaction.
+    eng::PrefTransaction transaction(store);
+    const BigNum::Value initialGold = GlobalBigNum("initialGold");
+
+    LocalData::SetInt("story", 0);
+    LocalData::SetInt("guide", 1);
+    LocalData::SetBigNum("gold", initialGold);
+    LocalData::SetBigNum("totalGold", initialGold);
+    LocalData::SetInt("diamond", 0);
+    LocalData::SetInt("ads", 0);
+    LocalData::SetBool("bgm", true);
+    LocalData::SetBool("sound", true);
+    for (size_t p = 0; p < profitDic.size(); ++p) {
+        const std::string n = std::to_string(p);
+        LocalData::SetInt("profitItemLv_" + n, 0);
+        LocalData::SetFloat("profitItemExtraProductAccel_" + n, 1);
+        LocalData::SetBigNum("profitItemExtraProduct_" + n, {1, 0});
+        LocalData::SetBigNum("profitItemUpLvCost_" + n, {0, 0});
+        LocalData::SetBigNum("investDiscount_" + n, {0, 0});
+        LocalData::SetInt("profitItemExtraPower_" + n, 0);
+    }
+    for (const auto& [k, list] : targetDic) {
+        for (size_t j = 0; j < list.size(); ++j) {
+            const std::string suffix = std::to_string(k) + "_" + std::to_string(j);
+            LocalData::SetBool("profitTargetPoint_" + suffix, false);
+            LocalData::SetBool("target_" + suffix, false);
+        }
+    }
+    LocalData::SetInt("onlineTime", 0);
+    const eng::DateTime now = eng::Clock::Current().LocalNow();
+    LocalData::SetTime("loginTime", now);
+    LocalData::SetTime("offlineTime", now);
+    LocalData::SetTime("transmigrationTime", now);
+    LocalData::SetBigNum("transmigrationGold", GlobalBigNum("cashForReincarnated1"));
+    LocalData::SetBigNum("transmigrationTotalRate", {1, 0});
+    LocalData::SetInt("transmigrationCount", 0);
+    LocalData::SetBigNum("honor", {0, 0});
+    LocalData::SetInt("level", 0);
+    LocalData::SetInt("wantedDeath_0", 0);
+    LocalData::SetString("wantedTime", LocalData::ShortDateText(eng::DateTime{1, 1, 1, 0, 0, 0}));
+    LocalData::SetInt("wantedCount", 0);
+
+    store.SetInt("firstGame", 1);
+    transaction.Done();
+}

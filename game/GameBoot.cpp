@@ -1,0 +1,45 @@
+#include "game/GameBoot.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Templates.h"
+#include "framework/tools/Btn.h"
+#include "framework/shell/Controller.h"
+#include "framework/tools/FrameAnim.h"
+#include "framework/shell/LoadingPanel.h"
+#include "framework/tools/ShowFps.h"
+#include "game/GameComposition.h"
+
+namespace {
+
+constexpr int kLoadingScene = 0;
+
+eng::Node* BuildCanvas(eng::Scene& scene) {
+    eng::Node* canvas = scene.CreateNode("Canvas");
+    canvas->AddComponent<eng::CanvasScaler>();
+    canvas->AddComponent<eng::Canvas>();
+    return canvas;
+}
+
+}  // namespace
+
+void BootGame(eng::Engine& engine, const GameBootOptions& options) {
+    // Behaviours that templates may name under "behaviour".
+    Btn::Register();
+    FrameAnim::Register();
+    ShowFps::Register();
+    // The game's panels and the hooks of every layer.
+    GameComposition::Install();
+    engine.RegisterScene(kLoadingScene, "Loading", [](eng::Scene& scene) {
+        eng::Node* canvas = BuildCanvas(scene);
+        eng::Node* root = eng::Templates::Instantiate(LoadingPanel::kTemplate, canvas);
+        root->AddComponent<LoadingPanel>();
+    });
+    engine.RegisterScene(LoadingPanel::kGameScene, "Game", [](eng::Scene& scene) {
+        BuildCanvas(scene);
+        // The host comes after the canvas: it builds the panels on the scene's first canvas when created.
+        scene.CreateNode("Controller")->AddComponent<Controller>();
+    });
+    engine.LoadScene(options.skipLoadingScene ? LoadingPanel::kGameScene : kLoadingScene);
+}

@@ -1,0 +1,198 @@
+#include "game/GameComposition.h"
+
+#include <algorithm>
+#include <string>
+
+#include "economy/GamePanel.h"
+#include "economy/GiftPanel.h"
+#include "economy/MainScreenHooks.h"
+#include "economy/ProfilePanel.h"
+#include "economy/ProfitItem.h"
+#include "economy/ShopPanel.h"
+#include "engine/ui/Templates.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
+#include "framework/shell/WalletHooks.h"
+
+GameComposition::GameComposition(View& view) : view_(view) {
+    BuildResidentPanels();
+    FillHooks();
+}
+
+GameComposition::~GameComposition() {
+    ClearHooks();
+    // The character card first, then the resident panels in reverse build order.
+    view_.profilePanel = nullptr;
+    profilePanel_.reset();
+    view_.shopPanel = nullptr;
+    shopPanel_.reset();
+    view_.giftPanel = nullptr;
+    giftPanel_.reset();
+    view_.gamePanel = nullptr;
+    gamePanel_.reset();
+}
+
+void GameComposition::Install() {
+    View::composer = [](View& view) -> std::unique_ptr<ViewComposition> {
+        return std::make_unique<GameComposition>(view);
+    };
+}
+
+// ---- construction ----
+
+// The resident panels, in build order: a panel later in the list is drawn above an earlier one under the same
+// parent. Each row instantiates the template under its parent (the canvas, or the main screen) and builds the panel
+// on the new root; the game panel's row also sets View::mainScreen. The rows, in order: gamePanel,
+// transmigrationPanel, wantedPanel, wantedDetialPanel, levelPanel, bossBattlePanel, levelBattlePanel, victoryPanel,
+// defeatPanel, restrainPanel, giftPanel, shopPanel, propbarPanel, lotteryPanel, signInPanel, dailyTaskPanel,
+// mainTaskPanel, arenaSignUpPanel, arenaPanel, arenaOverPanel, buyHeartWindow, treasureChestShowResultPanel,
+// achievementPanel, newAchievementPanel, targetFinishWindow, usePropShowPanel, rewardPanel. Each feature adds its
+// row when it lands.
+void GameComposition::BuildResidentPanels() {
+    eng::Node* canvas = view_.transform.get();
+    eng::Node* game = eng::Templates::Instantiate(GamePanel::kTemplate, canvas);
+    view_.mainScreen = game;
+    gamePanel_ = std::make_unique<GamePanel>(game);
+    view_.gamePanel = gamePanel_.get();
+    giftPanel_ = std::make_unique<GiftPanel>(eng::Templates::Instantiate(GiftPanel::kTemplate, game));
+    view_.giftPanel = giftPanel_.get();
+    shopPanel_ = std::make_unique<ShopPanel>(eng::Templates::Instantiate(ShopPanel::kTemplate, game));
+    view_.shopPanel = shopPanel_.get();
+}
+
+// ---- start-up ----
+
+// The game's opening, in order.
+void GameComposition::StartUp() {
+    // The opening story and the flying box join here, before the daily reset.
+    view_.DailyReset();
+    // The achievements' start-up step joins here (before the touch ripple and the other panels).
+    view_.BuildTouchRipple();
+    RunPanelStartUps();
+    view_.ScheduleGuideOverlay();
+    view_.BuildCurrencyFlyIns();
+    view_.InsFuncLockPanel();
+    if (gamePanel_ && std::any_of(gamePanel_->profitList.begin(), gamePanel_->profitList.end(),
+                                  [](const auto& item) { return !item->isOpen; }))
+        BuildProfilePanel();
+}
+
+// Start-up steps of the panels, in this order: gamePanel, wantedPanel, levelPanel, transmigrationPanel, shopPanel,
+// giftPanel, propbarPanel, lotteryPanel, signInPanel, dailyTaskPanel, mainTaskPanel, arenaSignUpPanel, arenaPanel,
+// arenaOverPanel, treasureChestShowResultPanel, newAchievementPanel.
+void GameComposition::RunPanelStartUps() {
+    if (gamePanel_) gamePanel_->StartUp();
+    if (shopPanel_) shopPanel_->StartUp();
+    if (giftPanel_) giftPanel_->StartUp();
+}
+
+// The character card, kept while a profit item is locked; it retires itself once every item is open.
+void GameComposition::BuildProfilePanel() {
+    profilePanel_ = std::make_unique<ProfilePanel>(eng::Templates::Instantiate(View::kProfilePanel, view_.transform.get()));
+    view_.profilePanel = profilePanel_.get();
+    profilePanel_->onRetired = [this] {
+        view_.profilePanel = nullptr;
+        profilePanel_.reset();
+    };
+}
+
+// A new day's writes, each until its owner's property exists.
+void GameComposition::NewDay() {
+    LocalData::SetInt("arenaHeart", View::kFullHearts);
+    LocalData::SetInt("commonTCCount", 0);
+    LocalData::SetInt("luxuryTCCount", 0);
+    LocalData::SetInt("transmigrationCount", 0);
+    LocalData::SetBool("isInitDailyTask", false);
+    LocalData::SetBool("lotteryFree", true);
+}
+
+// ---- entry points ----
+
+void GameComposition::InsFuncLockPanel() {
+    const Model* model = Model::instance;
+    if (!model) return;
+    bool anyLocked = false;
+    for (const auto& [id, row] : model->funcUnlockDic) {
+        (void)row;
+        if (LocalData::GetInt("funcUnlock_" + std::to_string(id)) == 0) anyLocked = true;
+    }
+    // The unlock announcement joins here: it is built while anyLocked.
+    (void)anyLocked;
+    for (const auto& [id, row] : model->funcUnlockDic) {
+        (void)row;
+        if (LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0) LiftFeatureLock(id);
+    }
+    // The gift and level tabs are unlocked by the character card, not by a row of the table.
+    for (int id : {ProfilePanel::kGiftTabFeature, ProfilePanel::kLevelTabFeature})
+        if (LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0) LiftFeatureLock(id);
+}
+
+// The main screen's lock covers: id 0 the transmigration, 3 the shop (and the card button), 4 the prize wheel,
+// 100 the gift tab, 101 the level tab. Other ids change nothing.
+void GameComposition::LiftFeatureLock(int featureId) {
+    GamePanel* game = gamePanel_.get();
+    if (!game) return;
+    auto lift = [](eng::Ref<eng::Node>& cover) {
+        if (eng::Node* n = cover.get()) eng::Destroy(n);
+    };
+    switch (featureId) {
+        case 0: lift(game->btnLock_transmigration); break;
+        case 3:
+            lift(game->btnLock_shop);
+            if (game->propBtnRT) game->propBtnRT->localScale = {1, 1, 1};
+            break;
+        case 4:
+            if (game->lotteryBtn) game->lotteryBtn->localScale = {1, 1, 1};
+            break;
+        case ProfilePanel::kGiftTabFeature: lift(game->btnLock_gift); break;
+        case ProfilePanel::kLevelTabFeature: lift(game->btnLock_level); break;
+        default: break;
+    }
+}
+
+// The tutorial overlay joins here ("Prefab/guide", kept as guidePanel).
+void GameComposition::InsGuidePanel() {}
+
+// The tutorial reward joins here ("Prefab/Submodule/guideRewardPanel", it runs itself).
+void GameComposition::ShowGuideEndRewardPanel() {}
+
+// The offline-income window joins here: built under the canvas if it does not exist ("Prefab/offlinePanel"), then
+// shown with the seconds away.
+void GameComposition::ShowOfflineIncome(int /*offlineSeconds*/) {}
+
+// ---- per frame ----
+
+// The main screen advances every profit item; the boss battle's per-frame step joins here.
+void GameComposition::Tick() {
+    if (gamePanel_) gamePanel_->Tick();
+}
+
+// ---- shutdown ----
+
+// Shutdown steps, in this order: gamePanel, transmigrationPanel, giftPanel, shopPanel, propbarPanel, lotteryPanel,
+// signInPanel, dailyTaskPanel, mainTaskPanel.
+void GameComposition::Shutdown() { RunPanelShutdowns(); }
+
+void GameComposition::RunPanelShutdowns() {
+    if (gamePanel_) gamePanel_->Shutdown();
+    if (giftPanel_) giftPanel_->Shutdown();
+    if (shopPanel_) shopPanel_->Shutdown();
+}
+
+// ---- hooks ----
+
+// The hooks lower layers own, filled while these panels exist.
+void GameComposition::FillHooks() {
+    GamePanel* game = gamePanel_.get();
+    // framework: the pause step's figures and the interstitial's diamonds go through the wallet.
+    WalletHooks::gold = [game] { return game->Gold(); };
+    WalletHooks::diamond = [game] { return game->Diamond(); };
+    WalletHooks::power = [game] { return game->Power(); };
+    WalletHooks::payInterstitialDiamonds = [game](int gems) { game->SetDiamond(game->Diamond() + gems); };
+}
+
+void GameComposition::ClearHooks() {
+    WalletHooks::Clear();
+    MainScreenHooks::Clear();
+}

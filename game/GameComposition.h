@@ -1,0 +1,51 @@
+#pragma once
+// The game's resident panels and their steps: the one place that knows every subsystem's panels. Built by View
+// (through View::composer, installed by BootGame) on the game canvas; owns the panels and sets View's fields.
+//
+// A new resident panel adds: its row in the build table (GameComposition.cpp, build order = drawing order under
+// the same parent), its start-up / per-frame / shutdown calls in the lists beside it, its field in View (a pointer
+// to a forward-declared class), and any hook its lower layers need filled (FillHooks).
+#include <memory>
+
+#include "framework/shell/ViewComposition.h"
+
+class View;
+class GamePanel;
+class GiftPanel;
+class ShopPanel;
+class ProfilePanel;
+
+class GameComposition final : public ViewComposition {
+public:
+    explicit GameComposition(View& view);
+    ~GameComposition() override;
+    GameComposition(const GameComposition&) = delete;
+    GameComposition& operator=(const GameComposition&) = delete;
+
+    void StartUp() override;
+    void Tick() override;
+    void Shutdown() override;
+    void NewDay() override;
+    void InsGuidePanel() override;
+    void InsFuncLockPanel() override;
+    void ShowGuideEndRewardPanel() override;
+    void ShowOfflineIncome(int offlineSeconds) override;
+
+    // Installs View::composer and the hooks of every layer; BootGame calls it before the game scene loads.
+    static void Install();
+
+private:
+    void BuildResidentPanels();
+    void RunPanelStartUps();
+    void RunPanelShutdowns();
+    void BuildProfilePanel();
+    void LiftFeatureLock(int featureId);
+    void FillHooks();
+    static void ClearHooks();
+
+    View& view_;
+    std::unique_ptr<GamePanel> gamePanel_;
+    std::unique_ptr<GiftPanel> giftPanel_;
+    std::unique_ptr<ShopPanel> shopPanel_;
+    std::unique_ptr<ProfilePanel> profilePanel_;
+};
