@@ -37,6 +37,8 @@ TEST(MainScreenTemplates, NameOnlySpritesThatExist) {
         "Prefab/profilePanel", "Prefab/Submodule/giftPanel", "Prefab/Submodule/shopPanel"};
     for (const auto& entry : fs::directory_iterator(fs::path(IDLE_ASSETS_DIR) / "Prefab" / "ProfitBg"))
         templates.push_back("Prefab/ProfitBg/" + entry.path().stem().string());
+    // The reward popup, the cards and the bonus income.
+    templates.insert(templates.end(), {"Prefab/rewardPanel"});
     int checked = 0;
     for (const std::string& path : templates) {
         std::ifstream in(fs::path(IDLE_ASSETS_DIR) / (path + ".json"));
