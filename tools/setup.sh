@@ -7,6 +7,7 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-wqy-microhei opencc libopencc-dev
+  clang-format
   xvfb xauth
 )
 missing=()
