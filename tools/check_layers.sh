@@ -12,6 +12,7 @@ LAYERS=(engine framework economy battles goals tutorial game app)
 SDL_ALLOWED=(
   engine/render
   engine/sdl
+  engine/mixer
   engine/audio/SdlAudio.h
   engine/audio/SdlAudio.cpp
   app

@@ -46,7 +46,7 @@ tree clean
 plant engine/core/Node.h '#pragma once' '#include <vector>'
 plant engine/render/Drawer.cpp '#include <SDL.h>' '#include <SDL_ttf.h>' '#include "engine/core/Node.h"'
 plant engine/sdl/Host.cpp '#include <SDL2/SDL.h>'
-plant engine/audio/SdlAudio.cpp '#include <SDL_mixer.h>'
+plant engine/mixer/SdlAudio.cpp '#include <SDL_mixer.h>'
 plant framework/View.h '#pragma once' '#include "engine/core/Node.h"'
 plant framework/View.cpp '#include "View.h"' '  #  include "framework/View.h"'
 plant economy/GamePanel.cpp '#include "framework/View.h"' '#include "../engine/core/Node.h"'
