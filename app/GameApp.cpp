@@ -12,7 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioService.h"
-#include "engine/audio/SdlAudio.h"
+#include "engine/mixer/SdlAudio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Settings.h"

@@ -1,7 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include "engine/core/Engine.h"
-#include "engine/testing/TapProbe.h"
+#include "engine/probe/TapProbe.h"
 #include "engine/ui/EventSystem.h"
 
 std::string ScriptRunner::Where(const ScriptAction& a) const {

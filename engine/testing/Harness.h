@@ -28,7 +28,7 @@
 #include "engine/platform/RecordingAnalytics.h"
 #include "engine/platform/RecordingAttribution.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/testing/TapProbe.h"
+#include "engine/probe/TapProbe.h"
 
 namespace eng {
 

@@ -40,17 +40,11 @@ using json = nlohmann::json;
 
 // Node fields in the order they are applied (anchors first: the default size depends on them).
 constexpr std::string_view kNodeFields[] = {"anchor", "pivot", "size", "at", "scale", "rot", "active"};
-// Component keys in the order their components are added to a node, whatever the order in the file.
-constexpr std::string_view kComponentKeys[] = {
-    "canvas", "group",       "mask",   "image",  "text",   "figure",  "particles", "shadow",
-    "button", "toggleGroup", "toggle", "slider", "scroll", "vlayout", "grid",      "behaviour"};
-
 bool IsNodeField(std::string_view k) {
     return std::ranges::find(kNodeFields, k) != std::end(kNodeFields);
 }
-bool IsComponentKey(std::string_view k) {
-    return std::ranges::find(kComponentKeys, k) != std::end(kComponentKeys);
-}
+// One of the keys of kComponentReaders (below, with the readers).
+bool IsComponentKey(std::string_view k);
 
 // One value of a key and where it was written.
 struct Layer {
@@ -355,218 +349,269 @@ void ReadTextFields(JsonFields& f, Text& t) {
     ReadGraphic(f, t);
 }
 
-// Each component key: reads one layer of fields into the node's component (made on the first layer).
-void ApplyComponent(std::string_view key, const Layer& layer, Node* n, Build& b) {
-    if (key == "behaviour") {
-        auto one = [&](const json& v, const std::string& pointer) {
-            std::string type;
-            json fields = json::object();
-            if (v.is_string()) {
-                type = v.get<std::string>();
-            } else if (v.is_object()) {
-                if (!v.contains("type") || !v["type"].is_string())
-                    Fail(layer.file + ": " + pointer + "/type",
-                         "missing: the registered name of the behaviour");
-                type = v["type"].get<std::string>();
-                fields = v;
-                fields.erase("type");
-            } else {
-                Fail(layer.file + ": " + pointer, "expected a behaviour name or {\"type\": name, ...}");
-            }
-            std::unique_ptr<Component> c;
-            try {
-                c = ComponentRegistry::Create(type, fields);
-            } catch (const std::exception& e) {
-                Fail(layer.file + ": " + pointer, e.what());
-            }
-            n->AttachComponent(std::move(c));
-        };
-        if (layer.value.is_array()) {
-            for (size_t i = 0; i < layer.value.size(); ++i)
-                one(layer.value[i], layer.pointer + "/" + std::to_string(i));
-        } else {
-            one(layer.value, layer.pointer);
-        }
-        return;
-    }
+// ---------------------------------------------------------------- component readers
+// Each reads one layer of a component key's fields into the node's component (made on the first layer).
 
-    JsonFields f(layer.value, layer.file, layer.pointer);
-    if (key == "canvas") {
-        auto* c = GetOrAdd<Canvas>(n);
-        c->sortingOrder = f.Int("sortingOrder", c->sortingOrder);
-        c->overrideSorting = f.Bool("overrideSorting", c->overrideSorting);
-        if (f.Has("referenceResolution") || f.Has("matchWidthOrHeight")) {
-            auto* s = GetOrAdd<CanvasScaler>(n);
-            s->referenceResolution = f.Vector2("referenceResolution", s->referenceResolution);
-            if (s->referenceResolution.x <= 0 || s->referenceResolution.y <= 0)
-                f.FailAt("referenceResolution", "width and height must be above 0");
-            s->matchWidthOrHeight = f.Float("matchWidthOrHeight", s->matchWidthOrHeight);
+void ReadBehaviours(const Layer& layer, Node* n, Build&) {
+    auto one = [&](const json& v, const std::string& pointer) {
+        std::string type;
+        json fields = json::object();
+        if (v.is_string()) {
+            type = v.get<std::string>();
+        } else if (v.is_object()) {
+            if (!v.contains("type") || !v["type"].is_string())
+                Fail(layer.file + ": " + pointer + "/type", "missing: the registered name of the behaviour");
+            type = v["type"].get<std::string>();
+            fields = v;
+            fields.erase("type");
+        } else {
+            Fail(layer.file + ": " + pointer, "expected a behaviour name or {\"type\": name, ...}");
         }
-    } else if (key == "group") {
-        auto* g = GetOrAdd<CanvasGroup>(n);
-        g->alpha = f.Float("alpha", g->alpha);
-        g->interactable = f.Bool("interactable", g->interactable);
-        g->blocksRaycasts = f.Bool("blocksRaycasts", g->blocksRaycasts);
-    } else if (key == "mask") {
-        GetOrAdd<RectMask>(n);
-    } else if (key == "image") {
-        auto* img = GetOrAdd<Image>(n);
-        if (f.Has("sprite")) {
-            std::string ref = f.String("sprite");
-            img->sprite = ref.empty() ? nullptr : SpriteCatalog::Find(ref);
+        std::unique_ptr<Component> c;
+        try {
+            c = ComponentRegistry::Create(type, fields);
+        } catch (const std::exception& e) {
+            Fail(layer.file + ": " + pointer, e.what());
         }
-        static const std::pair<const char*, Image::Type> kTypes[] = {{"simple", Image::Type::Simple},
-                                                                     {"sliced", Image::Type::Sliced},
-                                                                     {"filled", Image::Type::Filled}};
-        static const std::pair<const char*, Image::FillMethod> kMethods[] = {
-            {"horizontal", Image::FillMethod::Horizontal},
-            {"vertical", Image::FillMethod::Vertical},
-            {"radial", Image::FillMethod::Radial360}};
-        img->type = ReadEnum(f, "type", img->type, kTypes);
-        img->fillMethod = ReadEnum(f, "fillMethod", img->fillMethod, kMethods);
-        img->fillOrigin = f.Int("fillOrigin", img->fillOrigin);
-        if (img->fillOrigin < 0 || img->fillOrigin > 3) f.FailAt("fillOrigin", "expected 0 to 3");
-        img->fillClockwise = f.Bool("fillClockwise", img->fillClockwise);
-        img->SetFillAmount(f.Float("fillAmount", img->fillAmount));
-        img->preserveAspect = f.Bool("preserveAspect", img->preserveAspect);
-        ReadGraphic(f, *img);
-    } else if (key == "text") {
-        auto* t = GetOrAdd<Text>(n);
-        if (f.Has("style")) {
-            std::string style = f.String("style");
-            const json& styles = StylesDoc(layer);
-            auto it = styles.find(style);
-            if (it == styles.end())
-                f.FailAt("style",
-                         "no style \"" + style + "\" in " + std::string(Templates::kStylesPath) + ".json");
-            JsonFields sf(*it, std::string(Templates::kStylesPath) + ".json",
-                          "/" + JsonFields::EscapeKey(style));
-            ReadTextFields(sf, *t);
-            sf.Finish();
-        }
-        ReadTextFields(f, *t);
-    } else if (key == "figure") {
-        auto* fig = GetOrAdd<SkeletonFigure>(n);
-        fig->startingAnimation = f.String("startingAnimation", fig->startingAnimation);
-        fig->startingLoop = f.Bool("startingLoop", fig->startingLoop);
-        fig->initialFlipX = f.Bool("initialFlipX", fig->initialFlipX);
-        fig->timeScale = f.Float("timeScale", fig->timeScale);
-        fig->color = f.Colour("color", fig->color);
-        fig->raycastTarget = f.Bool("raycastTarget", fig->raycastTarget);
-        if (f.Has("material")) {
-            std::string path = f.String("material");
-            fig->material = path.empty() ? nullptr : MaterialCatalog::Load(path);
-        }
-        if (f.Has("skeletonData")) {
-            std::string path = f.String("skeletonData");
-            SkeletonDataPtr data;
-            if (!path.empty()) {
-                try {
-                    data = SkeletonData::Load(path);
-                } catch (const ResourceError& e) {
-                    f.FailAt("skeletonData", e.what());
-                }
-            }
-            // Checked before the figure initialises, so a typo is one clear error, not a logged one as well.
-            if (data && !fig->startingAnimation.empty() && !data->FindAnimation(fig->startingAnimation))
-                f.FailAt(f.Has("startingAnimation") ? "startingAnimation" : "skeletonData",
-                         "no animation \"" + fig->startingAnimation + "\" in " + data->path());
-            fig->SetSkeletonData(data);
-        } else if (f.Has("startingAnimation") || f.Has("initialFlipX")) {
-            if (fig->IsValid() && !fig->startingAnimation.empty() &&
-                !fig->skeletonData()->FindAnimation(fig->startingAnimation))
-                f.FailAt("startingAnimation",
-                         "no animation \"" + fig->startingAnimation + "\" in " + fig->skeletonData()->path());
-            fig->Initialize(true);
-        }
-    } else if (key == "particles") {
-        auto* p = GetOrAdd<ParticleEffect>(n);
-        if (f.Has("settings")) {
-            std::string path = f.String("settings");
-            try {
-                p->Load(path);
-            } catch (const ResourceError& e) {
-                f.FailAt("settings", e.what());
-            }
-        }
-        p->playOnAwake = f.Bool("playOnAwake", p->playOnAwake);
-        ParticleSettings::Read(f, p->settings);
-    } else if (key == "shadow") {
-        auto* s = GetOrAdd<Shadow>(n);
-        s->effectColor = f.Colour("effectColor", s->effectColor);
-        s->effectDistance = f.Vector2("effectDistance", s->effectDistance);
-        s->useGraphicAlpha = f.Bool("useGraphicAlpha", s->useGraphicAlpha);
-    } else if (key == "button") {
-        auto* btn = GetOrAdd<Button>(n);
-        btn->interactable = f.Bool("interactable", btn->interactable);
-    } else if (key == "toggleGroup") {
-        auto* g = GetOrAdd<ToggleGroup>(n);
-        g->allowSwitchOff = f.Bool("allowSwitchOff", g->allowSwitchOff);
-    } else if (key == "toggle") {
-        auto* t = GetOrAdd<Toggle>(n);
-        t->interactable = f.Bool("interactable", t->interactable);
-        const bool hasOn = f.Has("isOn");
-        const bool on = f.Bool("isOn", false);
-        const bool hasGroup = f.Has("group");
-        f.Allow("group");
-        // Membership first, then the state, so a toggle built on turns its group's others off.
-        b.linkSteps.push_back([layer, n, t, hasOn, on, hasGroup, &b] {
-            JsonFields lf(layer.value, layer.file, layer.pointer);
-            if (hasGroup) t->SetGroup(RefComponent<ToggleGroup>(lf, "group", n, b, "toggleGroup"));
-            if (hasOn) t->SetIsOnWithoutNotify(on);
-        });
-    } else if (key == "slider") {
-        auto* s = GetOrAdd<Slider>(n);
-        s->minValue = f.Float("minValue", s->minValue);
-        s->maxValue = f.Float("maxValue", s->maxValue);
-        if (s->minValue > s->maxValue) f.FailAt("maxValue", "below minValue");
-        const bool hasValue = f.Has("value");
-        const float value = f.Float("value", 0);
-        const bool hasFill = f.Has("fillRect");
-        f.Allow("fillRect");
-        b.linkSteps.push_back([layer, n, s, hasValue, value, hasFill, &b] {
-            JsonFields lf(layer.value, layer.file, layer.pointer);
-            if (hasFill) s->SetFillRect(RefNode(lf, "fillRect", n, b));
-            if (hasValue)
-                s->SetValue(value);
-            else
-                s->UpdateVisuals();
-        });
-    } else if (key == "scroll") {
-        auto* s = GetOrAdd<ScrollRect>(n);
-        s->vertical = f.Bool("vertical", s->vertical);
-        s->horizontal = f.Bool("horizontal", s->horizontal);
-        const bool hasContent = f.Has("content"), hasViewport = f.Has("viewport");
-        f.Allow("content");
-        f.Allow("viewport");
-        b.linkSteps.push_back([layer, n, s, hasContent, hasViewport, &b] {
-            JsonFields lf(layer.value, layer.file, layer.pointer);
-            if (hasContent) s->SetContent(RefNode(lf, "content", n, b));
-            if (hasViewport) s->SetViewport(RefNode(lf, "viewport", n, b));
-        });
-    } else if (key == "vlayout") {
-        auto* l = GetOrAdd<VerticalLayout>(n);
-        l->padding = ReadPadding(f, l->padding);
-        l->spacing = f.Float("spacing", l->spacing);
-        l->childAlignment = ReadAnchor(f, "childAlignment", l->childAlignment);
-        l->childControlWidth = f.Bool("childControlWidth", l->childControlWidth);
-        l->childControlHeight = f.Bool("childControlHeight", l->childControlHeight);
-        l->fitHeight = f.Bool("fitHeight", l->fitHeight);
-    } else if (key == "grid") {
-        auto* g = GetOrAdd<GridLayout>(n);
-        static const std::pair<const char*, GridLayout::Constraint> kConstraints[] = {
-            {"flexible", GridLayout::Constraint::Flexible},
-            {"fixedColumnCount", GridLayout::Constraint::FixedColumnCount}};
-        g->padding = ReadPadding(f, g->padding);
-        g->cellSize = f.Vector2("cellSize", g->cellSize);
-        g->spacing = f.Vector2("spacing", g->spacing);
-        g->constraint = ReadEnum(f, "constraint", g->constraint, kConstraints);
-        g->constraintCount = f.Int("constraintCount", g->constraintCount);
-        if (g->constraintCount < 1) f.FailAt("constraintCount", "must be 1 or more");
-        g->childAlignment = ReadAnchor(f, "childAlignment", g->childAlignment);
-        g->fitHeight = f.Bool("fitHeight", g->fitHeight);
+        n->AttachComponent(std::move(c));
+    };
+    if (layer.value.is_array()) {
+        for (size_t i = 0; i < layer.value.size(); ++i)
+            one(layer.value[i], layer.pointer + "/" + std::to_string(i));
+    } else {
+        one(layer.value, layer.pointer);
     }
+}
+
+void ReadCanvas(JsonFields& f, const Layer&, Node* n, Build&) {
+    auto* c = GetOrAdd<Canvas>(n);
+    c->sortingOrder = f.Int("sortingOrder", c->sortingOrder);
+    c->overrideSorting = f.Bool("overrideSorting", c->overrideSorting);
+    if (f.Has("referenceResolution") || f.Has("matchWidthOrHeight")) {
+        auto* s = GetOrAdd<CanvasScaler>(n);
+        s->referenceResolution = f.Vector2("referenceResolution", s->referenceResolution);
+        if (s->referenceResolution.x <= 0 || s->referenceResolution.y <= 0)
+            f.FailAt("referenceResolution", "width and height must be above 0");
+        s->matchWidthOrHeight = f.Float("matchWidthOrHeight", s->matchWidthOrHeight);
+    }
+}
+
+void ReadGroup(JsonFields& f, const Layer&, Node* n, Build&) {
+    auto* g = GetOrAdd<CanvasGroup>(n);
+    g->alpha = f.Float("alpha", g->alpha);
+    g->interactable = f.Bool("interactable", g->interactable);
+    g->blocksRaycasts = f.Bool("blocksRaycasts", g->blocksRaycasts);
+}
+
+void ReadMask(JsonFields&, const Layer&, Node* n, Build&) {
+    GetOrAdd<RectMask>(n);
+}
+
+void ReadImage(JsonFields& f, const Layer&, Node* n, Build&) {
+    auto* img = GetOrAdd<Image>(n);
+    if (f.Has("sprite")) {
+        std::string ref = f.String("sprite");
+        img->sprite = ref.empty() ? nullptr : SpriteCatalog::Find(ref);
+    }
+    static const std::pair<const char*, Image::Type> kTypes[] = {
+        {"simple", Image::Type::Simple}, {"sliced", Image::Type::Sliced}, {"filled", Image::Type::Filled}};
+    static const std::pair<const char*, Image::FillMethod> kMethods[] = {
+        {"horizontal", Image::FillMethod::Horizontal},
+        {"vertical", Image::FillMethod::Vertical},
+        {"radial", Image::FillMethod::Radial360}};
+    img->type = ReadEnum(f, "type", img->type, kTypes);
+    img->fillMethod = ReadEnum(f, "fillMethod", img->fillMethod, kMethods);
+    img->fillOrigin = f.Int("fillOrigin", img->fillOrigin);
+    if (img->fillOrigin < 0 || img->fillOrigin > 3) f.FailAt("fillOrigin", "expected 0 to 3");
+    img->fillClockwise = f.Bool("fillClockwise", img->fillClockwise);
+    img->SetFillAmount(f.Float("fillAmount", img->fillAmount));
+    img->preserveAspect = f.Bool("preserveAspect", img->preserveAspect);
+    ReadGraphic(f, *img);
+}
+
+void ReadText(JsonFields& f, const Layer& layer, Node* n, Build&) {
+    auto* t = GetOrAdd<Text>(n);
+    if (f.Has("style")) {
+        std::string style = f.String("style");
+        const json& styles = StylesDoc(layer);
+        auto it = styles.find(style);
+        if (it == styles.end())
+            f.FailAt("style",
+                     "no style \"" + style + "\" in " + std::string(Templates::kStylesPath) + ".json");
+        JsonFields sf(*it, std::string(Templates::kStylesPath) + ".json", "/" + JsonFields::EscapeKey(style));
+        ReadTextFields(sf, *t);
+        sf.Finish();
+    }
+    ReadTextFields(f, *t);
+}
+
+void ReadFigure(JsonFields& f, const Layer&, Node* n, Build&) {
+    auto* fig = GetOrAdd<SkeletonFigure>(n);
+    fig->startingAnimation = f.String("startingAnimation", fig->startingAnimation);
+    fig->startingLoop = f.Bool("startingLoop", fig->startingLoop);
+    fig->initialFlipX = f.Bool("initialFlipX", fig->initialFlipX);
+    fig->timeScale = f.Float("timeScale", fig->timeScale);
+    fig->color = f.Colour("color", fig->color);
+    fig->raycastTarget = f.Bool("raycastTarget", fig->raycastTarget);
+    if (f.Has("material")) {
+        std::string path = f.String("material");
+        fig->material = path.empty() ? nullptr : MaterialCatalog::Load(path);
+    }
+    if (f.Has("skeletonData")) {
+        std::string path = f.String("skeletonData");
+        SkeletonDataPtr data;
+        if (!path.empty()) {
+            try {
+                data = SkeletonData::Load(path);
+            } catch (const ResourceError& e) {
+                f.FailAt("skeletonData", e.what());
+            }
+        }
+        // Checked before the figure initialises, so a typo is one clear error, not a logged one as well.
+        if (data && !fig->startingAnimation.empty() && !data->FindAnimation(fig->startingAnimation))
+            f.FailAt(f.Has("startingAnimation") ? "startingAnimation" : "skeletonData",
+                     "no animation \"" + fig->startingAnimation + "\" in " + data->path());
+        fig->SetSkeletonData(data);
+    } else if (f.Has("startingAnimation") || f.Has("initialFlipX")) {
+        if (fig->IsValid() && !fig->startingAnimation.empty() &&
+            !fig->skeletonData()->FindAnimation(fig->startingAnimation))
+            f.FailAt("startingAnimation",
+                     "no animation \"" + fig->startingAnimation + "\" in " + fig->skeletonData()->path());
+        fig->Initialize(true);
+    }
+}
+
+void ReadParticles(JsonFields& f, const Layer&, Node* n, Build&) {
+    auto* p = GetOrAdd<ParticleEffect>(n);
+    if (f.Has("settings")) {
+        std::string path = f.String("settings");
+        try {
+            p->Load(path);
+        } catch (const ResourceError& e) {
+            f.FailAt("settings", e.what());
+        }
+    }
+    p->playOnAwake = f.Bool("playOnAwake", p->playOnAwake);
+    ParticleSettings::Read(f, p->settings);
+}
+
+void ReadShadow(JsonFields& f, const Layer&, Node* n, Build&) {
+    auto* s = GetOrAdd<Shadow>(n);
+    s->effectColor = f.Colour("effectColor", s->effectColor);
+    s->effectDistance = f.Vector2("effectDistance", s->effectDistance);
+    s->useGraphicAlpha = f.Bool("useGraphicAlpha", s->useGraphicAlpha);
+}
+
+void ReadButton(JsonFields& f, const Layer&, Node* n, Build&) {
+    auto* btn = GetOrAdd<Button>(n);
+    btn->interactable = f.Bool("interactable", btn->interactable);
+}
+
+void ReadToggleGroup(JsonFields& f, const Layer&, Node* n, Build&) {
+    auto* g = GetOrAdd<ToggleGroup>(n);
+    g->allowSwitchOff = f.Bool("allowSwitchOff", g->allowSwitchOff);
+}
+
+void ReadToggle(JsonFields& f, const Layer& layer, Node* n, Build& b) {
+    auto* t = GetOrAdd<Toggle>(n);
+    t->interactable = f.Bool("interactable", t->interactable);
+    const bool hasOn = f.Has("isOn");
+    const bool on = f.Bool("isOn", false);
+    const bool hasGroup = f.Has("group");
+    f.Allow("group");
+    // Membership first, then the state, so a toggle built on turns its group's others off.
+    b.linkSteps.push_back([layer, n, t, hasOn, on, hasGroup, &b] {
+        JsonFields lf(layer.value, layer.file, layer.pointer);
+        if (hasGroup) t->SetGroup(RefComponent<ToggleGroup>(lf, "group", n, b, "toggleGroup"));
+        if (hasOn) t->SetIsOnWithoutNotify(on);
+    });
+}
+
+void ReadSlider(JsonFields& f, const Layer& layer, Node* n, Build& b) {
+    auto* s = GetOrAdd<Slider>(n);
+    s->minValue = f.Float("minValue", s->minValue);
+    s->maxValue = f.Float("maxValue", s->maxValue);
+    if (s->minValue > s->maxValue) f.FailAt("maxValue", "below minValue");
+    const bool hasValue = f.Has("value");
+    const float value = f.Float("value", 0);
+    const bool hasFill = f.Has("fillRect");
+    f.Allow("fillRect");
+    b.linkSteps.push_back([layer, n, s, hasValue, value, hasFill, &b] {
+        JsonFields lf(layer.value, layer.file, layer.pointer);
+        if (hasFill) s->SetFillRect(RefNode(lf, "fillRect", n, b));
+        if (hasValue)
+            s->SetValue(value);
+        else
+            s->UpdateVisuals();
+    });
+}
+
+void ReadScroll(JsonFields& f, const Layer& layer, Node* n, Build& b) {
+    auto* s = GetOrAdd<ScrollRect>(n);
+    s->vertical = f.Bool("vertical", s->vertical);
+    s->horizontal = f.Bool("horizontal", s->horizontal);
+    const bool hasContent = f.Has("content"), hasViewport = f.Has("viewport");
+    f.Allow("content");
+    f.Allow("viewport");
+    b.linkSteps.push_back([layer, n, s, hasContent, hasViewport, &b] {
+        JsonFields lf(layer.value, layer.file, layer.pointer);
+        if (hasContent) s->SetContent(RefNode(lf, "content", n, b));
+        if (hasViewport) s->SetViewport(RefNode(lf, "viewport", n, b));
+    });
+}
+
+void ReadVerticalLayout(JsonFields& f, const Layer&, Node* n, Build&) {
+    auto* l = GetOrAdd<VerticalLayout>(n);
+    l->padding = ReadPadding(f, l->padding);
+    l->spacing = f.Float("spacing", l->spacing);
+    l->childAlignment = ReadAnchor(f, "childAlignment", l->childAlignment);
+    l->childControlWidth = f.Bool("childControlWidth", l->childControlWidth);
+    l->childControlHeight = f.Bool("childControlHeight", l->childControlHeight);
+    l->fitHeight = f.Bool("fitHeight", l->fitHeight);
+}
+
+void ReadGrid(JsonFields& f, const Layer&, Node* n, Build&) {
+    auto* g = GetOrAdd<GridLayout>(n);
+    static const std::pair<const char*, GridLayout::Constraint> kConstraints[] = {
+        {"flexible", GridLayout::Constraint::Flexible},
+        {"fixedColumnCount", GridLayout::Constraint::FixedColumnCount}};
+    g->padding = ReadPadding(f, g->padding);
+    g->cellSize = f.Vector2("cellSize", g->cellSize);
+    g->spacing = f.Vector2("spacing", g->spacing);
+    g->constraint = ReadEnum(f, "constraint", g->constraint, kConstraints);
+    g->constraintCount = f.Int("constraintCount", g->constraintCount);
+    if (g->constraintCount < 1) f.FailAt("constraintCount", "must be 1 or more");
+    g->childAlignment = ReadAnchor(f, "childAlignment", g->childAlignment);
+    g->fitHeight = f.Bool("fitHeight", g->fitHeight);
+}
+
+// A reader of strict fields: every key of the layer must be one it read (or allowed).
+template <void (*Read)(JsonFields&, const Layer&, Node*, Build&)>
+void WithFields(const Layer& layer, Node* n, Build& b) {
+    JsonFields f(layer.value, layer.file, layer.pointer);
+    Read(f, layer, n, b);
     f.Finish();
+}
+
+struct ComponentReader {
+    std::string_view key;
+    void (*read)(const Layer& layer, Node* n, Build& b);
+};
+
+// The component keys in the order their components are added to a node, whatever the order in the file.
+constexpr ComponentReader kComponentReaders[] = {
+    {"canvas", WithFields<ReadCanvas>},       {"group", WithFields<ReadGroup>},
+    {"mask", WithFields<ReadMask>},           {"image", WithFields<ReadImage>},
+    {"text", WithFields<ReadText>},           {"figure", WithFields<ReadFigure>},
+    {"particles", WithFields<ReadParticles>}, {"shadow", WithFields<ReadShadow>},
+    {"button", WithFields<ReadButton>},       {"toggleGroup", WithFields<ReadToggleGroup>},
+    {"toggle", WithFields<ReadToggle>},       {"slider", WithFields<ReadSlider>},
+    {"scroll", WithFields<ReadScroll>},       {"vlayout", WithFields<ReadVerticalLayout>},
+    {"grid", WithFields<ReadGrid>},           {"behaviour", ReadBehaviours},
+};
+
+bool IsComponentKey(std::string_view k) {
+    return std::ranges::find(kComponentReaders, k, &ComponentReader::key) != std::end(kComponentReaders);
 }
 
 struct AnchorPreset {
@@ -642,9 +687,9 @@ void BuildNode(Node* n, const Desc& d, Build& b, bool& active) {
             for (const Layer& l : *layers) ApplyNodeField(key, l, n, active);
     }
     n->anchoredPosition += d.offset;
-    for (std::string_view key : kComponentKeys)
-        if (const auto* layers = layersOf(key))
-            for (const Layer& l : *layers) ApplyComponent(key, l, n, b);
+    for (const ComponentReader& reader : kComponentReaders)
+        if (const auto* layers = layersOf(reader.key))
+            for (const Layer& l : *layers) reader.read(l, n, b);
     for (const Desc& c : d.children) {
         Node* child = n->CreateChild(c.name);
         bool childActive = true;

@@ -1,4 +1,4 @@
-#include "engine/testing/TapProbe.h"
+#include "engine/probe/TapProbe.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudio.h"
+#include "engine/mixer/SdlAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
