@@ -13,8 +13,6 @@ SDL_ALLOWED=(
   engine/render
   engine/sdl
   engine/mixer
-  engine/audio/SdlAudio.h
-  engine/audio/SdlAudio.cpp
   app
   tools/artgen
 )
