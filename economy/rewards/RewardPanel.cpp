@@ -9,10 +9,10 @@
 #include "engine/res/SpriteCatalog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
-#include "framework/CurrencyAnim.h"
-#include "framework/Model.h"
-#include "framework/TextParse.h"
-#include "framework/View.h"
+#include "framework/foundations/Model.h"
+#include "framework/foundations/TextParse.h"
+#include "framework/shell/View.h"
+#include "framework/tools/CurrencyAnim.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/BigNum.h"
+#include "framework/foundations/BigNum.h"
 
 class RewardPanel {
   public:
