@@ -1,10 +1,12 @@
 // One full main-screen frame with all ten businesses open and running: the game logic alone (production
-// cycles, the wallet, characters, tweens, layout), and the same frame drawn offscreen at 1080 x 1920.
+// cycles, the wallet, characters, tweens, layout), and the same frame drawn with the software renderer at the
+// device's 1080 x 1920 and at the desktop window's 540 x 960.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
+#include "bench/support/CountedLoop.h"
 #include "economy/GamePanel.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Engine.h"
@@ -66,22 +68,35 @@ void BM_MainScreenFrameLogic(benchmark::State& state) {
         state.SkipWithError("the main screen did not start");
         return;
     }
-    for (auto _ : state) game.engine().Step(kFrame);
+    {
+        bench::CountedLoop counted(state);
+        for (auto _ : state) game.engine().Step(kFrame);
+    }
     state.counters["items"] = static_cast<double>(View::instance->gamePanel->profitList.size());
 }
 BENCHMARK(BM_MainScreenFrameLogic)->Unit(benchmark::kMicrosecond);
 
-void BM_MainScreenFrameRendered(benchmark::State& state) {
+void Rendered(benchmark::State& state, int width, int height) {
     MainScreenGame game;
     eng::Renderer& renderer = game.engine().Service<eng::Renderer>();
-    if (!game.Ready() || !renderer.OpenOffscreen()) {
+    if (!game.Ready() || !renderer.OpenOffscreen(width, height)) {
         state.SkipWithError("no main screen or no offscreen renderer");
         return;
     }
     renderer.drawEveryFrame = true;
     game.engine().Step(kFrame);  // textures and glyph runs load once
+    bench::CountedLoop counted(state);
     for (auto _ : state) game.engine().Step(kFrame);
 }
+
+void BM_MainScreenFrameRendered(benchmark::State& state) {
+    Rendered(state, 1080, 1920);
+}
 BENCHMARK(BM_MainScreenFrameRendered)->Unit(benchmark::kMillisecond);
+
+void BM_MainScreenFrameRenderedWindow(benchmark::State& state) {
+    Rendered(state, 540, 960);
+}
+BENCHMARK(BM_MainScreenFrameRenderedWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,11 +24,12 @@ namespace eng {
 
 class SkeletonFigure : public ComponentOf<SkeletonFigure> {
   public:
+    static constexpr uint32_t kKind = kind::SkeletonFigure;
     struct BonePose {
         float x = 0, y = 0, rot = 0, sx = 1, sy = 1;
     };
 
-    SkeletonFigure() = default;
+    SkeletonFigure() { AddKind(kKind); }
     // A copy plays the same animation at the same time but without the original's completion listeners.
     SkeletonFigure(const SkeletonFigure& other);
     SkeletonFigure& operator=(const SkeletonFigure&) = delete;

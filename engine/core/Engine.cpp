@@ -395,14 +395,12 @@ void Engine::RunStarts() {
     impl_->pendingStart.swap(waiting);
 }
 
-namespace {
-void CollectUpdatable(Node& n, std::vector<Component*>& out) {
+void Engine::CollectUpdatable(Node& n, std::vector<Component*>& out) {
     if (!n.activeSelf() || !n.IsAlive()) return;
     for (auto& c : n.components())
-        if (c->IsAlive() && c->enabled()) out.push_back(c.get());
-    for (int i = 0; i < n.childCount(); ++i) CollectUpdatable(*n.child(i), out);
+        if (c->IsAlive() && c->enabled() && !c->noUpdate_) out.push_back(c.get());
+    for (auto& ch : n.children_) CollectUpdatable(*ch, out);
 }
-}  // namespace
 
 void Engine::RunUpdates() {
     std::vector<Component*>& list = impl_->updateList;
@@ -411,7 +409,7 @@ void Engine::RunUpdates() {
     CollectUpdatable(*kept_, list);
     // The list is a snapshot: whatever an Update destroys stays in memory until phase 9 and is skipped here.
     for (Component* c : list) {
-        if (!c->IsAlive() || !c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c->IsAlive() || !c->started_ || c->noUpdate_ || !c->isActiveAndEnabled()) continue;
         detail::Dispatch([c] { return "Update of " + c->Where(); }, [c] { c->Update(); });
     }
     list.clear();

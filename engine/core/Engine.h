@@ -2,7 +2,8 @@
 // The runtime: scenes, the frame loop, time, main-thread jobs, pause and quit.
 //
 // One frame (Engine::Step) runs these phases in this order:
-//   1 Time     time advances; queued main-thread jobs run (service callbacks); a finished scene load activates
+//   1 Time     time advances; queued main-thread jobs run (service callbacks); a finished scene load
+//   activates
 //              and its completion callbacks run
 //   2 Input    input events go into the event system
 //   3 Update   Start of components created since the last phase 3, then Update of enabled components on
@@ -15,9 +16,9 @@
 //   9 Cleanup  deferred destroys are freed, then the preference store commits
 // Modules hook in as services (EngineService) that get OnPhase calls; phases 2, 5, 6, 7 and 9 belong to them.
 //
-// An exception thrown by game code inside any engine dispatch (Update, a job, a routine step, a hook) is caught at
-// that dispatch, logged as an error with its context, and the frame goes on: the current step stops, the game
-// does not.
+// An exception thrown by game code inside any engine dispatch (Update, a job, a routine step, a hook) is
+// caught at that dispatch, logged as an error with its context, and the frame goes on: the current step
+// stops, the game does not.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,24 +41,25 @@ class Engine;
 // A per-engine module singleton (tween manager, event system, prefs committer...). Created on first use by
 // Engine::Service<T>() and destroyed with the engine, in reverse order of creation.
 class EngineService {
-public:
+  public:
     virtual ~EngineService() = default;
     virtual void OnPhase(Phase /*phase*/, float /*dt*/) {}
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}
 };
 
-// Asynchronous scene load. progress runs 0 .. 0.9 while loading and stays at 0.9 until allowSceneActivation is
-// set; the scene then activates in phase 1 of the next frame (progress 1, isDone) and completion callbacks run.
+// Asynchronous scene load. progress runs 0 .. 0.9 while loading and stays at 0.9 until allowSceneActivation
+// is set; the scene then activates in phase 1 of the next frame (progress 1, isDone) and completion callbacks
+// run.
 class SceneLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     // A callback added after the load is done runs in phase 1 of the next frame.
     void OnCompleted(std::function<void()> cb);
 
-private:
+  private:
     friend class Engine;
     int sceneIndex_ = 0;
     float progress_ = 0;
@@ -66,7 +68,7 @@ private:
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -79,8 +81,8 @@ public:
     // ---- scenes ----
     using SceneBuilder = std::function<void(Scene&)>;
     void RegisterScene(int index, std::string name, SceneBuilder builder);
-    // Replaces the active scene now: every object not kept with DontDestroyOnLoad is destroyed, then the builder
-    // runs. Returns the new scene. Throws std::invalid_argument for an index that was not registered.
+    // Replaces the active scene now: every object not kept with DontDestroyOnLoad is destroyed, then the
+    // builder runs. Returns the new scene. Throws std::invalid_argument for an index that was not registered.
     Scene& LoadScene(int index);
     // Starts a background load (takes a few frames; `loadSeconds` of game time before progress reaches 0.9).
     // The load activates in phase 1 of the first frame after progress reached 0.9 with activation allowed.
@@ -101,10 +103,11 @@ public:
     Phase currentPhase() const { return phase_; }
 
     // ---- the loop ----
-    // Runs one frame of dt seconds (dt < 0, NaN or infinite counts as 0). A Step from inside a frame is refused.
+    // Runs one frame of dt seconds (dt < 0, NaN or infinite counts as 0). A Step from inside a frame is
+    // refused.
     void Step(float dt);
-    // Runs a job at phase 1 of the next frame (service callbacks use this: never inside the call that caused it).
-    // Jobs posted during phase 1 run in the frame after. Safe to call from another thread.
+    // Runs a job at phase 1 of the next frame (service callbacks use this: never inside the call that caused
+    // it). Jobs posted during phase 1 run in the frame after. Safe to call from another thread.
     void Post(std::function<void()> job);
 
     // ---- pause and quit ----
@@ -112,9 +115,9 @@ public:
     // with the same value are ignored (exactly one resume per pause).
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
-    // Shuts down: sends pause(true) if not paused, OnApplicationQuit to components and services, destroys every
-    // scene object, then runs phase 9 one last time (so the store commits). Called inside a frame, that last
-    // phase 9 is the frame's own. A second call does nothing.
+    // Shuts down: sends pause(true) if not paused, OnApplicationQuit to components and services, destroys
+    // every scene object, then runs phase 9 one last time (so the store commits). Called inside a frame, that
+    // last phase 9 is the frame's own. A second call does nothing.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
@@ -152,7 +155,7 @@ public:
     void StopRoutinesOf(const Node* host);
     bool IsRoutineRunning(RoutineHandle h) const;
 
-private:
+  private:
     struct Impl;
     struct Routine;
     std::unique_ptr<Impl> impl_;
@@ -168,6 +171,8 @@ private:
     void FreeDestroyed();
     void DestroyAllObjects();
     void CollectAllComponents(std::vector<Component*>& out) const;
+    // Enabled components under n (active nodes) that have an Update of their own, in scene order.
+    static void CollectUpdatable(Node& n, std::vector<Component*>& out);
     bool InWorld(const Node* n) const;
     void ResumeRoutine(const std::shared_ptr<Routine>& r);
     void ScheduleRoutine(Routine& r, Wait w);
@@ -186,9 +191,15 @@ private:
 
 // Shorthands for game code.
 namespace Time {
-inline float deltaTime() { return Engine::Current().deltaTime(); }
-inline double time() { return Engine::Current().time(); }
-inline int64_t frameCount() { return Engine::Current().frameCount(); }
+inline float deltaTime() {
+    return Engine::Current().deltaTime();
+}
+inline double time() {
+    return Engine::Current().time();
+}
+inline int64_t frameCount() {
+    return Engine::Current().frameCount();
+}
 }  // namespace Time
 
 }  // namespace eng

@@ -425,6 +425,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c) {
     }
     Component* raw = c.get();
     raw->node_ = this;
+    componentKinds_ |= raw->kinds();
     components_.push_back(std::move(c));
     if (!IsAlive()) {
         raw->MarkDestroyed();
@@ -529,6 +530,7 @@ std::unique_ptr<Node> Node::CloneTree(const Node& src) {
         std::unique_ptr<Component> copy = c->Clone();
         if (!copy) continue;
         copy->node_ = n.get();
+        n->componentKinds_ |= copy->kinds();
         n->components_.push_back(std::move(copy));
     }
     for (auto& ch : src.children_) {

@@ -3,9 +3,9 @@
 //
 // Geometry follows the usual anchored-rectangle model, in canvas units (the 1080 x 1920 reference):
 //   rect size     = parent size * (anchorMax - anchorMin) + sizeDelta
-//   localPosition = parent rect's min corner + parent size * lerp(anchorMin, anchorMax, pivot) + anchoredPosition
-//   own rect      = [-pivot * size, (1 - pivot) * size] around localPosition
-//   world         = parent world * translate(localPosition) * rotateZ(localRotation) * scale(localScale)
+//   localPosition = parent rect's min corner + parent size * lerp(anchorMin, anchorMax, pivot) +
+//   anchoredPosition own rect      = [-pivot * size, (1 - pivot) * size] around localPosition world         =
+//   parent world * translate(localPosition) * rotateZ(localRotation) * scale(localScale)
 // A root canvas node's world transform is set by its Canvas (world = canvas-local x 10 / canvas height).
 // A node at scale 0 is hidden: it draws nothing and is never hit by a tap.
 #include <array>
@@ -36,7 +36,7 @@ struct Affine {
 };
 
 class Node final : public Object {
-public:
+  public:
     explicit Node(std::string name = "Node");
     ~Node() override;
     Node(const Node&) = delete;
@@ -49,16 +49,18 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     // nullptr when out of range.
     Node* child(int index) const;
-    // Child by path "a/b/c"; a segment "name[k]" picks the k-th child of that name in sibling order (0-based).
-    // nullptr when any segment is missing. Inactive children are found too.
+    // Child by path "a/b/c"; a segment "name[k]" picks the k-th child of that name in sibling order
+    // (0-based). nullptr when any segment is missing. Inactive children are found too.
     Node* Find(std::string_view path) const;
-    // Path from the scene root ("Canvas/gamePanel(Clone)/upLvBtn"). Roots (scene root, kept root, a free-standing
-    // node) are not part of paths: a root's own path is "" and root.Find("") is the root itself.
+    // Path from the scene root ("Canvas/gamePanel(Clone)/upLvBtn"). Roots (scene root, kept root, a
+    // free-standing node) are not part of paths: a root's own path is "" and root.Find("") is the root
+    // itself.
     std::string Path() const;
     Node* CreateChild(std::string childName);
-    // Moves this node (and ownership) under newParent at the end of its children. worldPositionStays keeps the
-    // world position, rotation and scale; otherwise local values are kept. nullptr = the active scene root.
-    // The same parent again changes nothing. A root cannot be moved, nor a node under itself (logged errors).
+    // Moves this node (and ownership) under newParent at the end of its children. worldPositionStays keeps
+    // the world position, rotation and scale; otherwise local values are kept. nullptr = the active scene
+    // root. The same parent again changes nothing. A root cannot be moved, nor a node under itself (logged
+    // errors).
     void SetParent(Node* newParent, bool worldPositionStays = false);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped to the valid range
@@ -93,7 +95,10 @@ public:
     // Sets sizeDelta so the rect has this size along one axis (0 = x, 1 = y), whatever the anchors.
     void SetSizeWithCurrentAnchors(int axis, float size);
     // Set by Canvas on a root canvas node: the map from canvas units to world units.
-    void SetRootTransform(const Affine& m) { rootTransform_ = m; hasRootTransform_ = true; }
+    void SetRootTransform(const Affine& m) {
+        rootTransform_ = m;
+        hasRootTransform_ = true;
+    }
     bool HasRootTransform() const { return hasRootTransform_; }
 
     // ---- components ----
@@ -108,9 +113,11 @@ public:
     Component* AttachComponent(std::unique_ptr<Component> c);
     template <class T>
     T* GetComponent() const {
+        if constexpr (requires { T::kKind; })
+            if (!(componentKinds_ & T::kKind)) return nullptr;
         for (auto& c : components_)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -132,10 +139,13 @@ public:
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The kind bits of every component ever attached here (a superset once some are destroyed): a quick "none
+    // here" for the walks.
+    uint32_t componentKinds() const { return componentKinds_; }
 
     // ---- routines (see Routine.h) ----
     RoutineHandle StartRoutine(RoutineStep step);
@@ -147,7 +157,7 @@ public:
     // Visits this node and every descendant (pre-order, sibling order).
     void Visit(const std::function<void(Node&)>& fn);
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend void Destroy(Node*);
@@ -158,6 +168,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentKinds_ = 0;
     bool activeSelf_ = true;
     bool destroyQueued_ = false;
     bool hasRootTransform_ = false;
@@ -176,17 +187,18 @@ private:
     void MarkDestroyedRecursive();
 };
 
-// Queues destruction at the end of the frame (phase 9). OnDisable/OnDestroy run at once, and Refs read empty at
-// once; the memory is freed at the end of the frame. Destroying twice is harmless. nullptr is ignored.
-// The node leaves its parent's children at once (Find no longer sees it, childCount drops): some engines keep it
+// Queues destruction at the end of the frame (phase 9). OnDisable/OnDestroy run at once, and Refs read empty
+// at once; the memory is freed at the end of the frame. Destroying twice is harmless. nullptr is ignored. The
+// node leaves its parent's children at once (Find no longer sees it, childCount drops): some engines keep it
 // listed until the end of the frame, but then every lookup would have to skip the dead.
 // A free-standing root (owned by code) gets its callbacks and stays with its owner; a scene root cannot be
 // destroyed (logged error).
 void Destroy(Node* node);
 void Destroy(Component* component);
 // Copies a live node (its subtree and copyable components) under parent (nullptr = the active scene root).
-// The copy is named "<name>(Clone)". The copy's components then start their own lifecycle (Awake, OnEnable, Start).
-// Throws std::logic_error when the original or the parent is destroyed, or no parent is given and no scene is loaded.
+// The copy is named "<name>(Clone)". The copy's components then start their own lifecycle (Awake, OnEnable,
+// Start). Throws std::logic_error when the original or the parent is destroyed, or no parent is given and no
+// scene is loaded.
 Node* Instantiate(const Node& original, Node* parent);
 
 }  // namespace eng

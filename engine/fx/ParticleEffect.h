@@ -21,6 +21,8 @@ namespace eng {
 
 class ParticleEffect : public ComponentOf<ParticleEffect> {
   public:
+    static constexpr uint32_t kKind = kind::ParticleEffect;
+    ParticleEffect() { AddKind(kKind); }
     struct Particle {
         Vec2 position;  // node-local
         Vec2 velocity;

@@ -15,6 +15,7 @@ namespace eng {
 
 struct Renderer::Target {
     SDL_Surface* surface = nullptr;  // offscreen only
+    int width = 0, height = 0;       // pixels drawn
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SceneDrawer> drawer;
     ~Target() {
@@ -29,8 +30,9 @@ const std::string& Font() {
     static const std::string path = [] {
         std::string p = FontFile::Locate();
         if (p.empty())
-            log::Error("no CJK font found: install fonts-wqy-microhei or set font.path (IDLEGAME_FONT_PATH); "
-                       "texts are not drawn");
+            log::Error(
+                "no CJK font found: install fonts-wqy-microhei or set font.path (IDLEGAME_FONT_PATH); "
+                "texts are not drawn");
         return p;
     }();
     return path;
@@ -38,8 +40,10 @@ const std::string& Font() {
 }  // namespace
 
 Renderer::Renderer() {
-    if (TTF_Init() != 0) log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
-    else libraries_ = true;
+    if (TTF_Init() != 0)
+        log::Error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    else
+        libraries_ = true;
     IMG_Init(IMG_INIT_PNG);
 }
 
@@ -49,11 +53,15 @@ Renderer::~Renderer() {
     if (libraries_) TTF_Quit();
 }
 
-Renderer* Renderer::Find() { return Engine::HasCurrent() ? Engine::Current().FindService<Renderer>() : nullptr; }
+Renderer* Renderer::Find() {
+    return Engine::HasCurrent() ? Engine::Current().FindService<Renderer>() : nullptr;
+}
 
-std::unique_ptr<Renderer::Target> Renderer::MakeOffscreen() {
+std::unique_ptr<Renderer::Target> Renderer::MakeOffscreen(int width, int height) {
     auto t = std::make_unique<Target>();
-    t->surface = SDL_CreateRGBSurfaceWithFormat(0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    t->width = width;
+    t->height = height;
+    t->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!t->surface) {
         log::Error(std::string("offscreen surface cannot be made: ") + SDL_GetError());
         return nullptr;
@@ -63,14 +71,18 @@ std::unique_ptr<Renderer::Target> Renderer::MakeOffscreen() {
         log::Error(std::string("software renderer cannot be made: ") + SDL_GetError());
         return nullptr;
     }
-    t->drawer = std::make_unique<SceneDrawer>(t->renderer, Screen::width(), Screen::height(), Font());
+    t->drawer = std::make_unique<SceneDrawer>(t->renderer, width, height, Font());
     return t;
 }
 
 bool Renderer::OpenOffscreen() {
+    return OpenOffscreen(Screen::width(), Screen::height());
+}
+
+bool Renderer::OpenOffscreen(int width, int height) {
     shots_.reset();
     window_ = nullptr;
-    main_ = MakeOffscreen();
+    main_ = MakeOffscreen(width, height);
     return main_ != nullptr;
 }
 
@@ -87,13 +99,17 @@ bool Renderer::AttachWindow(SDL_Window* window, bool vsync) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // A plain scale rather than a logical size: SDL then leaves mouse coordinates in window pixels, which the
-    // desktop host converts to device pixels itself.
+    // The scene is laid out for the window's pixels, with no renderer scale: nothing is drawn at full size to
+    // be shrunk, and SDL leaves mouse coordinates in window pixels, which the desktop host converts to device
+    // pixels.
     int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    if (w > 0 && h > 0)
-        SDL_RenderSetScale(t->renderer, static_cast<float>(w) / Screen::width(), static_cast<float>(h) / Screen::height());
-    t->drawer = std::make_unique<SceneDrawer>(t->renderer, Screen::width(), Screen::height(), Font());
+    if (SDL_GetRendererOutputSize(t->renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        w = Screen::width();
+        h = Screen::height();
+    }
+    t->width = w;
+    t->height = h;
+    t->drawer = std::make_unique<SceneDrawer>(t->renderer, w, h, Font());
     main_ = std::move(t);
     window_ = window;
     return true;
@@ -112,8 +128,9 @@ void Renderer::OnPhase(Phase phase, float) {
 
 bool Renderer::Capture(const std::string& pngPath) {
     Target* t = main_.get();
-    if (!t || window_) {
-        if (!shots_) shots_ = MakeOffscreen();
+    if (!t || window_ || t->width != Screen::width() || t->height != Screen::height()) {
+        if (!shots_ || shots_->width != Screen::width() || shots_->height != Screen::height())
+            shots_ = MakeOffscreen(Screen::width(), Screen::height());
         t = shots_.get();
     }
     if (!t) return false;
@@ -129,8 +146,12 @@ bool Renderer::Capture(const std::string& pngPath) {
     return true;
 }
 
-SDL_Surface* Renderer::surface() const { return main_ && !window_ ? main_->surface : nullptr; }
+SDL_Surface* Renderer::surface() const {
+    return main_ && !window_ ? main_->surface : nullptr;
+}
 
-SceneDrawer* Renderer::drawer() const { return main_ ? main_->drawer.get() : nullptr; }
+SceneDrawer* Renderer::drawer() const {
+    return main_ ? main_->drawer.get() : nullptr;
+}
 
 }  // namespace eng

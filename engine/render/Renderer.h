@@ -1,12 +1,15 @@
 #pragma once
 // The renderer, an engine service drawing in phase 7 (Render). Two modes:
-//   window     draws into an SDL window with an accelerated, vsynced renderer (software when no accelerated one
-//              opens) whose logical size is the device's screen, then presents;
-//   offscreen  draws with the software renderer onto a surface of the device's size: no display is needed, so
-//              headless runs and tests can take screenshots. Offscreen it draws only when asked (Capture,
-//              DrawNow) unless drawEveryFrame is set, so headless frames stay cheap.
-// Capture writes a PNG of the current frame in either mode (in window mode through an offscreen copy).
-// Not installed at all in a headless run that takes no screenshot.
+//   window     draws into an SDL window with an accelerated, vsynced renderer (software when no accelerated
+//   one
+//              opens) at the window's own pixel size (a 540 x 960 window shows the phone at half scale, drawn
+//              at that scale rather than full size and shrunk), then presents;
+//   offscreen  draws with the software renderer onto a surface (the device's size unless told): no display is
+//              needed, so headless runs and tests can take screenshots. Offscreen it draws only when asked
+//              (Capture, DrawNow) unless drawEveryFrame is set, so headless frames stay cheap.
+// Capture writes a PNG of the current frame at the device's full size in either mode (through an offscreen
+// copy of that size when the main target has another size). Not installed at all in a headless run that takes
+// no screenshot.
 #include <memory>
 #include <string>
 
@@ -21,7 +24,7 @@ namespace eng {
 class SceneDrawer;
 
 class Renderer final : public EngineService {
-public:
+  public:
     Renderer();
     ~Renderer() override;
 
@@ -30,29 +33,33 @@ public:
 
     // Draws into this window from now on. False (and an error) when no renderer can be made for it.
     bool AttachWindow(SDL_Window* window, bool vsync = true);
-    // Draws onto a surface of the device's screen size. False (and an error) when it cannot be made.
+    // Draws onto a surface of the device's screen size (or of width x height pixels, the scene scaled to
+    // fit). False (and an error) when it cannot be made.
     bool OpenOffscreen();
+    bool OpenOffscreen(int width, int height);
     bool isWindow() const { return window_ != nullptr; }
     bool isOpen() const { return main_ != nullptr; }
     bool drawEveryFrame = false;  // offscreen only; a window always draws
 
     // Draws the scene now (and presents in window mode).
     void DrawNow();
-    // Draws the scene offscreen and writes it as a PNG (its folder is created). False, with an error, on failure.
+    // Draws the scene offscreen and writes it as a PNG (its folder is created). False, with an error, on
+    // failure.
     bool Capture(const std::string& pngPath);
-    // The offscreen surface after DrawNow or Capture (ARGB8888, device size); nullptr in window mode.
+    // The offscreen surface after DrawNow or Capture (ARGB8888, the size it was opened at); nullptr in window
+    // mode.
     SDL_Surface* surface() const;
     SceneDrawer* drawer() const;
 
     void OnPhase(Phase phase, float dt) override;
 
-private:
+  private:
     struct Target;
     std::unique_ptr<Target> main_;
     std::unique_ptr<Target> shots_;  // window mode: the offscreen copy for captures
     SDL_Window* window_ = nullptr;
     bool libraries_ = false;
-    static std::unique_ptr<Target> MakeOffscreen();
+    static std::unique_ptr<Target> MakeOffscreen(int width, int height);
 };
 
 }  // namespace eng

@@ -28,14 +28,18 @@ constexpr float kPi = 3.14159265358979f;
 
 enum class Kind { Image, Text, Figure, Particles };
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
 
 Color Gray(Color c) {
     const float l = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
     return {l, l, l, c.a};
 }
 
-bool IsGray(const MaterialPtr& m) { return m && m->shader == "gray"; }
+bool IsGray(const MaterialPtr& m) {
+    return m && m->shader == "gray";
+}
 
 // The rectangle of a node in its own space.
 void LocalRect(const Node& n, Vec2& lo, Vec2& hi) {
@@ -72,7 +76,8 @@ void ShapePoints(const SkeletonData::Slot& s, std::vector<Vec2>& pts) {
             break;
         case SkeletonData::Shape::RoundRect: {
             const float r = std::max(0.0f, std::min({s.radius, hw, hh}));
-            const Vec2 centres[4] = {{hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}, {hw - r, -hh + r}};
+            const Vec2 centres[4] = {
+                {hw - r, hh - r}, {-hw + r, hh - r}, {-hw + r, -hh + r}, {hw - r, -hh + r}};
             for (int k = 0; k < 4; ++k)
                 for (int i = 0; i <= 4; ++i) {
                     const float a = kPi * 0.5f * (k + i / 4.0f);
@@ -92,7 +97,10 @@ struct SceneDrawer::Item {
 };
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, int width, int height, std::string fontPath)
-    : renderer_(renderer), width_(width), height_(height), text_(renderer, std::move(fontPath)),
+    : renderer_(renderer),
+      width_(width),
+      height_(height),
+      text_(renderer, std::move(fontPath)),
       textures_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -116,21 +124,29 @@ void SceneDrawer::Collect(const std::vector<Node*>& roots, std::vector<Item>& ou
             for (auto& comp : n.components()) {
                 if (!comp->IsAlive() || !comp->enabled()) continue;
                 Component* c = comp.get();
-                if (dynamic_cast<Image*>(c)) batches[batch].items.push_back({&n, c, Kind::Image});
-                else if (dynamic_cast<Text*>(c)) batches[batch].items.push_back({&n, c, Kind::Text});
-                else if (dynamic_cast<SkeletonFigure*>(c)) batches[batch].items.push_back({&n, c, Kind::Figure});
-                else if (dynamic_cast<ParticleEffect*>(c)) batches[batch].items.push_back({&n, c, Kind::Particles});
+                const uint32_t k = c->kinds();
+                if (k & Image::kKind)
+                    batches[batch].items.push_back({&n, c, Kind::Image});
+                else if (k & Text::kKind)
+                    batches[batch].items.push_back({&n, c, Kind::Text});
+                else if (k & SkeletonFigure::kKind)
+                    batches[batch].items.push_back({&n, c, Kind::Figure});
+                else if (k & ParticleEffect::kKind)
+                    batches[batch].items.push_back({&n, c, Kind::Particles});
             }
         for (int i = 0; i < n.childCount(); ++i) self(self, *n.child(i), batch);
     };
     for (Node* r : roots)
         if (r && r->activeInHierarchy()) walk(walk, *r, -1);
-    std::stable_sort(batches.begin(), batches.end(),
-                     [](const Batch& a, const Batch& b) { return a.order != b.order ? a.order < b.order : a.index < b.index; });
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+    });
     for (auto& b : batches) out.insert(out.end(), b.items.begin(), b.items.end());
 }
 
-void SceneDrawer::Draw() { Draw(DrawOrder::EngineRoots()); }
+void SceneDrawer::Draw() {
+    Draw(DrawOrder::EngineRoots());
+}
 
 void SceneDrawer::Draw(const std::vector<Node*>& roots) {
     drawn_ = 0;
@@ -141,9 +157,15 @@ void SceneDrawer::Draw(const std::vector<Node*>& roots) {
     const float k = cam->WorldPerPixel();
     if (!(k > 0) || Screen::width() <= 0 || Screen::height() <= 0) return;
     const Vec3 c = cam->center();
-    const float fx = static_cast<float>(width_) / Screen::width(), fy = static_cast<float>(height_) / Screen::height();
-    screenFromWorld_ = Affine{fx / k, 0, 0, -fy / k, fx * (Screen::width() * 0.5f - c.x / k),
-                              height_ - fy * (Screen::height() * 0.5f - c.y / k), 0};
+    const float fx = static_cast<float>(width_) / Screen::width(),
+                fy = static_cast<float>(height_) / Screen::height();
+    screenFromWorld_ = Affine{fx / k,
+                              0,
+                              0,
+                              -fy / k,
+                              fx * (Screen::width() * 0.5f - c.x / k),
+                              height_ - fy * (Screen::height() * 0.5f - c.y / k),
+                              0};
     std::vector<Item> items;
     Collect(roots, items);
     for (const Item& it : items) {
@@ -151,10 +173,18 @@ void SceneDrawer::Draw(const std::vector<Node*>& roots) {
         if (alpha <= 0) continue;
         if (!ApplyClip(*it.node)) continue;
         switch (it.kind) {
-            case Kind::Image: DrawImage(*static_cast<Image*>(it.comp), alpha); break;
-            case Kind::Text: DrawText(*static_cast<Text*>(it.comp), alpha); break;
-            case Kind::Figure: DrawFigure(*static_cast<SkeletonFigure*>(it.comp), alpha); break;
-            case Kind::Particles: DrawParticles(*static_cast<ParticleEffect*>(it.comp), alpha); break;
+            case Kind::Image:
+                DrawImage(*static_cast<Image*>(it.comp), alpha);
+                break;
+            case Kind::Text:
+                DrawText(*static_cast<Text*>(it.comp), alpha);
+                break;
+            case Kind::Figure:
+                DrawFigure(*static_cast<SkeletonFigure*>(it.comp), alpha);
+                break;
+            case Kind::Particles:
+                DrawParticles(*static_cast<ParticleEffect*>(it.comp), alpha);
+                break;
         }
         ++drawn_;
     }
@@ -168,7 +198,8 @@ bool SceneDrawer::ApplyClip(const Node& n) {
         return true;
     }
     if (w.empty()) return false;
-    const Vec3 a = screenFromWorld_.Apply({w.xMin, w.yMin, 0}), b = screenFromWorld_.Apply({w.xMax, w.yMax, 0});
+    const Vec3 a = screenFromWorld_.Apply({w.xMin, w.yMin, 0}),
+               b = screenFromWorld_.Apply({w.xMax, w.yMax, 0});
     const float x0 = std::floor(std::min(a.x, b.x)), x1 = std::ceil(std::max(a.x, b.x));
     const float y0 = std::floor(std::min(a.y, b.y)), y1 = std::ceil(std::max(a.y, b.y));
     SDL_Rect r{SaturateToInt(x0), SaturateToInt(y0), SaturateToInt(x1 - x0), SaturateToInt(y1 - y0)};
@@ -189,7 +220,9 @@ void SceneDrawer::Submit(const Mesh& mesh, const Affine& toScreen, SDL_Texture* 
     for (const MeshVertex& v : mesh.vertices) {
         const Vec3 p = toScreen.Apply({v.pos.x, v.pos.y, 0});
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;  // a degenerate transform draws nothing
-        verts.push_back({{p.x, p.y}, {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)}, {v.uv.x, v.uv.y}});
+        verts.push_back({{p.x, p.y},
+                         {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                         {v.uv.x, v.uv.y}});
     }
     SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), mesh.indices.data(),
                        static_cast<int>(mesh.indices.size()));
@@ -200,8 +233,10 @@ void SceneDrawer::SubmitRects(const Mesh& mesh, const Affine& toScreen, SDL_Text
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     for (const MeshQuad& q : mesh.quads) {
         const Vec3 p0 = toScreen.Apply({q.lo.x, q.lo.y, 0}), p1 = toScreen.Apply({q.hi.x, q.hi.y, 0});
-        if (!std::isfinite(p0.x) || !std::isfinite(p0.y) || !std::isfinite(p1.x) || !std::isfinite(p1.y)) continue;
-        const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        if (!std::isfinite(p0.x) || !std::isfinite(p0.y) || !std::isfinite(p1.x) || !std::isfinite(p1.y))
+            continue;
+        const SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                            std::fabs(p1.y - p0.y)};
         const Color& c = q.color;
         if (!texture) {
             SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
@@ -248,8 +283,8 @@ void SceneDrawer::DrawImage(const Image& image, float alpha) {
     DrawImageShape(image, toScreen, {0, 0}, col, gray, true);
 }
 
-void SceneDrawer::DrawImageShape(const Image& image, const Affine& toScreen, Vec2 offset, Color color, bool gray,
-                                 bool useTexture) {
+void SceneDrawer::DrawImageShape(const Image& image, const Affine& toScreen, Vec2 offset, Color color,
+                                 bool gray, bool useTexture) {
     if (color.a <= 0) return;
     Vec2 lo, hi;
     LocalRect(*image.node(), lo, hi);
@@ -262,7 +297,8 @@ void SceneDrawer::DrawImageShape(const Image& image, const Affine& toScreen, Vec
         const TextureInfo& t = textures_.Get(s.texture, gray);
         if (!t.texture || t.w <= 0 || t.h <= 0) {
             if (useTexture) {
-                log::WarningOnce("sprite \"" + s.name + "\" has no texture \"" + s.texture + "\": drawn as a magenta box");
+                log::WarningOnce("sprite \"" + s.name + "\" has no texture \"" + s.texture +
+                                 "\": drawn as a magenta box");
                 DrawMissing(toScreen, lo, hi, s.name, color.a);
             }
             return;
@@ -282,7 +318,8 @@ void SceneDrawer::DrawImageShape(const Image& image, const Affine& toScreen, Vec
     Submit(mesh_, toScreen, tex);
 }
 
-void SceneDrawer::DrawMissing(const Affine& toScreen, Vec2 lo, Vec2 hi, const std::string& name, float alpha) {
+void SceneDrawer::DrawMissing(const Affine& toScreen, Vec2 lo, Vec2 hi, const std::string& name,
+                              float alpha) {
     mesh_.Clear();
     mesh_.AddQuad(lo, hi, {0, 0}, {1, 1}, {1, 0, 1, alpha});
     Submit(mesh_, toScreen, nullptr);
@@ -338,7 +375,10 @@ void SceneDrawer::DrawSpotlight(const Image& image, float alpha) {
         band(hi, ymax);
         // Between, slices of equal angle: left and right of the circle's chord at each height.
         const int steps = 48;
-        auto half = [&](float y) { const float d = y - cy; return std::sqrt(std::max(0.0f, r * r - d * d)); };
+        auto half = [&](float y) {
+            const float d = y - cy;
+            return std::sqrt(std::max(0.0f, r * r - d * d));
+        };
         float prevY = lo;
         for (int i = 1; i <= steps; ++i) {
             float y = Clamp(cy + r * std::sin(-kPi / 2 + kPi * i / steps), lo, hi);
@@ -351,7 +391,8 @@ void SceneDrawer::DrawSpotlight(const Image& image, float alpha) {
             prevY = y;
         }
     } else if (type == static_cast<int>(spotlight::MaskType::Rect)) {
-        const float hx = std::fabs(m->GetFloat(spotlight::kHalfWidth)), hy = std::fabs(m->GetFloat(spotlight::kHalfHeight));
+        const float hx = std::fabs(m->GetFloat(spotlight::kHalfWidth)),
+                    hy = std::fabs(m->GetFloat(spotlight::kHalfHeight));
         const float y0 = Clamp(cy - hy, ymin, ymax), y1 = Clamp(cy + hy, ymin, ymax);
         const float x0 = Clamp(cx - hx, xmin, xmax), x1 = Clamp(cx + hx, xmin, xmax);
         band(ymin, y0);
@@ -380,11 +421,11 @@ void SceneDrawer::DrawText(const Text& text, float alpha) {
     DrawTextRuns(text, toScreen, {0, 0}, nullptr, alpha, gray);
 }
 
-void SceneDrawer::DrawTextRuns(const Text& text, const Affine& toScreen, Vec2 offset, const Color* overrideColor,
-                               float alpha, bool gray) {
+void SceneDrawer::DrawTextRuns(const Text& text, const Affine& toScreen, Vec2 offset,
+                               const Color* overrideColor, float alpha, bool gray) {
     if (text.text.empty() || !text_.hasFont()) return;
-    // Pixels per local unit, rounded to quarter steps of a doubling so a scale tween re-rasterises a few sizes,
-    // not one per frame; the quad then scales the small difference.
+    // Pixels per local unit, rounded to quarter steps of a doubling so a scale tween re-rasterises a few
+    // sizes, not one per frame; the quad then scales the small difference.
     const float s = std::hypot(toScreen.c, toScreen.d);
     if (!(s > 0) || !std::isfinite(s)) return;
     const float q = std::exp2(std::round(std::log2(s) * 4) / 4);
@@ -392,8 +433,10 @@ void SceneDrawer::DrawTextRuns(const Text& text, const Affine& toScreen, Vec2 of
     if (px < 1) return;
     const float unit = 1.0f / q;  // local units per raster pixel
     std::vector<Text::Run> runs;
-    if (text.richText) runs = Text::ParseRichText(text.text, kBaseRun);
-    else runs.push_back({text.text, kBaseRun});
+    if (text.richText)
+        runs = Text::ParseRichText(text.text, kBaseRun);
+    else
+        runs.push_back({text.text, kBaseRun});
     std::vector<std::string> pieces;
     pieces.reserve(runs.size());
     for (auto& r : runs) pieces.push_back(r.text);
@@ -401,7 +444,8 @@ void SceneDrawer::DrawTextRuns(const Text& text, const Affine& toScreen, Vec2 of
     LocalRect(*text.node(), lo, hi);
     const CachedLayout& layout = text_.Layout(pieces, px, (hi.x - lo.x) * q + 0.5f);
     const float skip = layout.lineSkip * std::max(0.0f, text.lineSpacing) * unit;
-    const float total = layout.lines.empty() ? 0 : skip * (layout.lines.size() - 1) + layout.fontHeight * unit;
+    const float total =
+        layout.lines.empty() ? 0 : skip * (layout.lines.size() - 1) + layout.fontHeight * unit;
     const int a = static_cast<int>(text.alignment);
     const int row = a / 3, col = a % 3;
     float top = row == 0 ? hi.y : row == 1 ? (lo.y + hi.y + total) * 0.5f : lo.y + total;
@@ -414,10 +458,13 @@ void SceneDrawer::DrawTextRuns(const Text& text, const Affine& toScreen, Vec2 of
             const GlyphRun& run = text_.Run(seg.text, px);
             if (run.texture) {
                 Color c;
-                if (overrideColor) c = *overrideColor;
-                else if (runs[seg.run].color == kBaseRun) c = text.color;
-                else c = {runs[seg.run].color.r, runs[seg.run].color.g, runs[seg.run].color.b,
-                          runs[seg.run].color.a * text.color.a};
+                if (overrideColor)
+                    c = *overrideColor;
+                else if (runs[seg.run].color == kBaseRun)
+                    c = text.color;
+                else
+                    c = {runs[seg.run].color.r, runs[seg.run].color.g, runs[seg.run].color.b,
+                         runs[seg.run].color.a * text.color.a};
                 c.a *= alpha;
                 if (gray) c = Gray(c);
                 mesh_.Clear();
@@ -479,8 +526,8 @@ void SceneDrawer::DrawParticles(const ParticleEffect& effect, float alpha) {
         c.a *= alpha;
         if (c.a <= 0 || p.size <= 0) continue;
         const float h = p.size * 0.5f;
-        mesh_.AddQuad({p.position.x - h, p.position.y - h}, {p.position.x + h, p.position.y + h}, {f.u0, f.v1},
-                      {f.u1, f.v0}, c);
+        mesh_.AddQuad({p.position.x - h, p.position.y - h}, {p.position.x + h, p.position.y + h},
+                      {f.u0, f.v1}, {f.u1, f.v0}, c);
     }
     Submit(mesh_, toScreen, tex);
 }

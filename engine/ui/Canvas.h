@@ -1,22 +1,24 @@
 #pragma once
 // A canvas: the root of a UI tree, seen through the main camera (screen-space-camera mode, the only mode).
 //
-// A root canvas (no Canvas above it) owns its node's placement: the node is sized to the screen in canvas units
-// (screen pixels / scaleFactor, with the factor from a CanvasScaler on the same node, else 1), its pivot is the
-// centre, and its world transform is world = canvas-local x 10 / canvas height, centred on the world origin, so
-// the canvas fills the view of an orthographic camera of half-height 5. This is refreshed when the canvas is
-// enabled, when its scaler applies, and every layout phase.
+// A root canvas (no Canvas above it) owns its node's placement: the node is sized to the screen in canvas
+// units (screen pixels / scaleFactor, with the factor from a CanvasScaler on the same node, else 1), its
+// pivot is the centre, and its world transform is world = canvas-local x 10 / canvas height, centred on the
+// world origin, so the canvas fills the view of an orthographic camera of half-height 5. This is refreshed
+// when the canvas is enabled, when its scaler applies, and every layout phase.
 //
-// Draw order: canvases are drawn by sortingOrder (ties: scene order); inside a canvas, nodes in pre-order, later
-// siblings on top. A nested canvas with overrideSorting is drawn as a canvas of its own with its sortingOrder;
-// without it, it is just part of its parent canvas.
+// Draw order: canvases are drawn by sortingOrder (ties: scene order); inside a canvas, nodes in pre-order,
+// later siblings on top. A nested canvas with overrideSorting is drawn as a canvas of its own with its
+// sortingOrder; without it, it is just part of its parent canvas.
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 
 namespace eng {
 
 class Canvas final : public ComponentOf<Canvas> {
-public:
+  public:
+    static constexpr uint32_t kKind = kind::Canvas;
+    Canvas() { AddKind(kKind); }
     enum class RenderMode { ScreenSpaceCamera };
 
     RenderMode renderMode = RenderMode::ScreenSpaceCamera;

@@ -6,10 +6,12 @@ namespace eng {
 namespace {
 template <class F>
 void ForEachGroup(const Node* n, F&& f) {
-    for (; n; n = n->parent())
+    for (; n; n = n->parent()) {
+        if (!(n->componentKinds() & CanvasGroup::kKind)) continue;
         for (auto& c : n->components())
             if (c->IsAlive() && c->enabled())
-                if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) f(*g);
+                if (auto* g = ComponentCast<CanvasGroup>(c.get())) f(*g);
+    }
 }
 }  // namespace
 

@@ -10,7 +10,9 @@
 namespace eng {
 
 class CanvasScaler final : public ComponentOf<CanvasScaler> {
-public:
+  public:
+    static constexpr uint32_t kKind = kind::CanvasScaler;
+    CanvasScaler() { AddKind(kKind); }
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;  // clamped to 0..1 when used
 

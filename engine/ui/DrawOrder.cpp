@@ -35,7 +35,7 @@ void Walk(Node& n, int batch, std::vector<Batch>& batches) {
     if (batch >= 0)
         for (auto& comp : n.components())
             if (comp->IsAlive() && comp->enabled())
-                if (auto* g = dynamic_cast<Graphic*>(comp.get())) batches[batch].graphics.push_back(g);
+                if (auto* g = ComponentCast<Graphic>(comp.get())) batches[batch].graphics.push_back(g);
     for (int i = 0; i < n.childCount(); ++i) Walk(*n.child(i), batch, batches);
 }
 

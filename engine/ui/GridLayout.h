@@ -1,9 +1,9 @@
 #pragma once
 // Places the active children of its node in cells of cellSize, row by row from the top-left, `spacing` apart,
-// inside the padding. The column count is constraintCount with Constraint::FixedColumnCount, else as many as fit
-// the inner width (at least 1). Children get the cell size and the top-left anchoring of VerticalLayout; the
-// block of cells is placed in the inner area by childAlignment. fitHeight as in VerticalLayout.
-// Runs every layout phase while enabled; once disabled the children keep their positions.
+// inside the padding. The column count is constraintCount with Constraint::FixedColumnCount, else as many as
+// fit the inner width (at least 1). Children get the cell size and the top-left anchoring of VerticalLayout;
+// the block of cells is placed in the inner area by childAlignment. fitHeight as in VerticalLayout. Runs
+// every layout phase while enabled; once disabled the children keep their positions.
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/ui/RectOffset.h"
@@ -12,7 +12,9 @@
 namespace eng {
 
 class GridLayout final : public ComponentOf<GridLayout> {
-public:
+  public:
+    static constexpr uint32_t kKind = kind::GridLayout;
+    GridLayout() { AddKind(kKind); }
     enum class Constraint { Flexible, FixedColumnCount };
 
     RectOffset padding;

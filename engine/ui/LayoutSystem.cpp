@@ -12,14 +12,22 @@ namespace {
 
 void Walk(Node& n, std::vector<ScrollRect*>& scrolls) {
     if (!n.activeSelf() || !n.IsAlive()) return;
-    for (auto& c : n.components()) {
-        if (!c->IsAlive() || !c->enabled()) continue;
-        Component* comp = c.get();
-        if (auto* canvas = dynamic_cast<Canvas*>(comp)) canvas->Refresh();
-        else if (auto* v = dynamic_cast<VerticalLayout*>(comp)) v->Apply();
-        else if (auto* g = dynamic_cast<GridLayout*>(comp)) g->Apply();
-        else if (auto* s = dynamic_cast<ScrollRect*>(comp)) scrolls.push_back(s);
-    }
+    constexpr uint32_t kLaidOut =
+        Canvas::kKind | VerticalLayout::kKind | GridLayout::kKind | ScrollRect::kKind;
+    if (n.componentKinds() & kLaidOut)
+        for (auto& c : n.components()) {
+            Component* comp = c.get();
+            const uint32_t k = comp->kinds();
+            if (!(k & kLaidOut) || !comp->IsAlive() || !comp->enabled()) continue;
+            if (k & Canvas::kKind)
+                static_cast<Canvas*>(comp)->Refresh();
+            else if (k & VerticalLayout::kKind)
+                static_cast<VerticalLayout*>(comp)->Apply();
+            else if (k & GridLayout::kKind)
+                static_cast<GridLayout*>(comp)->Apply();
+            else
+                scrolls.push_back(static_cast<ScrollRect*>(comp));
+        }
     for (int i = 0; i < n.childCount(); ++i) Walk(*n.child(i), scrolls);
 }
 

@@ -23,10 +23,11 @@ RectMask::WorldRect RectMask::worldRect() const {
 
 bool RectMask::ClipFor(const Node* n, WorldRect& out) {
     bool any = false;
-    for (const Node* p = n ? n->parent() : nullptr; p; p = p->parent())
+    for (const Node* p = n ? n->parent() : nullptr; p; p = p->parent()) {
+        if (!(p->componentKinds() & kKind)) continue;
         for (auto& c : p->components())
             if (c->IsAlive() && c->enabled())
-                if (auto* m = dynamic_cast<const RectMask*>(c.get())) {
+                if (auto* m = ComponentCast<RectMask>(c.get())) {
                     WorldRect r = m->worldRect();
                     if (!any) {
                         out = r;
@@ -38,6 +39,7 @@ bool RectMask::ClipFor(const Node* n, WorldRect& out) {
                         out.yMax = std::min(out.yMax, r.yMax);
                     }
                 }
+    }
     return any;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// A vertical scroll view: dragging moves `content` inside `viewport` (the own node when none is set), clamped so
-// the content never leaves the viewport's edges; content shorter than the viewport rests at its top. Movement
-// stops when the finger lifts (no inertia). A disabled scroll view takes no drags (they go to a parent handler).
-// The clamp is also re-applied every layout phase, after layouts have sized the content.
+// A vertical scroll view: dragging moves `content` inside `viewport` (the own node when none is set), clamped
+// so the content never leaves the viewport's edges; content shorter than the viewport rests at its top.
+// Movement stops when the finger lifts (no inertia). A disabled scroll view takes no drags (they go to a
+// parent handler). The clamp is also re-applied every layout phase, after layouts have sized the content.
 #include "engine/core/Component.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
@@ -15,7 +15,9 @@ class ScrollRect final : public Component,
                          public IBeginDragHandler,
                          public IDragHandler,
                          public IEndDragHandler {
-public:
+  public:
+    static constexpr uint32_t kKind = kind::ScrollRect;
+    ScrollRect() { AddKind(kKind); }
     bool vertical = true;
     bool horizontal = false;
 
@@ -41,7 +43,7 @@ public:
     std::unique_ptr<Component> Clone() const override;
     const char* TypeName() const override { return "ScrollRect"; }
 
-private:
+  private:
     Link<Node> content_;
     Link<Node> viewport_;
     bool dragging_ = false;

@@ -1,6 +1,6 @@
 #pragma once
-// A UTF-8 text label. With richText on, colour tags "<color=#RRGGBB>..</color>" (or #RRGGBBAA) colour parts of the
-// text; tags that do not parse are shown as written.
+// A UTF-8 text label. With richText on, colour tags "<color=#RRGGBB>..</color>" (or #RRGGBBAA) colour parts
+// of the text; tags that do not parse are shown as written.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,13 +10,21 @@
 namespace eng {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Text final : public Graphic {
-public:
+  public:
+    static constexpr uint32_t kKind = kind::Text;
+    Text() { AddKind(kKind); }
     std::string text;
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -29,8 +37,8 @@ public:
         Color color;
         bool operator==(const Run&) const = default;
     };
-    // Splits rich text into coloured runs (nested tags stack; an unclosed tag runs to the end). baseColor is the
-    // colour outside any tag. Empty runs are dropped.
+    // Splits rich text into coloured runs (nested tags stack; an unclosed tag runs to the end). baseColor is
+    // the colour outside any tag. Empty runs are dropped.
     static std::vector<Run> ParseRichText(std::string_view text, Color baseColor);
     // The text without its colour tags.
     static std::string StripRichText(std::string_view text);

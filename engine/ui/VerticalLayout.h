@@ -1,10 +1,10 @@
 #pragma once
-// Stacks the active children of its node top to bottom, in sibling order, `spacing` apart, inside the padding.
-// Runs every layout phase (6) while enabled on an active node; once disabled the children keep the positions it
-// gave them (the battle columns are laid out once, then slanted by hand).
+// Stacks the active children of its node top to bottom, in sibling order, `spacing` apart, inside the
+// padding. Runs every layout phase (6) while enabled on an active node; once disabled the children keep the
+// positions it gave them (the battle columns are laid out once, then slanted by hand).
 //
-// Each child is anchored at the top-left corner of the parent (anchorMin = anchorMax = (0, 1)) and placed through
-// anchoredPosition, so later moves by code are plain offsets. Sizes:
+// Each child is anchored at the top-left corner of the parent (anchorMin = anchorMax = (0, 1)) and placed
+// through anchoredPosition, so later moves by code are plain offsets. Sizes:
 //   childControlWidth   children get the inner width (rect width minus left and right padding);
 //   childControlHeight  children share the inner height equally (after spacing);
 //   otherwise a child keeps its own size.
@@ -18,7 +18,9 @@
 namespace eng {
 
 class VerticalLayout final : public ComponentOf<VerticalLayout> {
-public:
+  public:
+    static constexpr uint32_t kKind = kind::VerticalLayout;
+    VerticalLayout() { AddKind(kKind); }
     RectOffset padding;
     float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
