@@ -372,7 +372,7 @@ void GamePanel::OnTab(bool isOn, eng::Node* icon, eng::Node* iconSelected, const
         if (icon) icon->localScale = {0, 0, 0};
         if (iconSelected) iconSelected->localScale = {1, 1, 1};
         open();
-        // The prize wheel closes here once it exists.
+        if (MainScreenHooks::closeLottery) MainScreenHooks::closeLottery();
     } else {
         if (icon) icon->localScale = {1, 1, 1};
         if (iconSelected) iconSelected->localScale = {0, 0, 0};

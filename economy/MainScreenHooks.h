@@ -13,10 +13,12 @@ struct MainScreenHooks {
     static inline std::function<void()> arenaBtn;
     static inline std::function<void()> lotteryBtn;
     static inline std::function<void()> wantedBtn;
+    // Called after a bottom tab has opened its panel: closes the prize wheel if it is showing.
+    static inline std::function<void()> closeLottery;
 
     // Empties every slot (a new boot fills them again).
     static void Clear() {
         levelTab = achievementTab = nullptr;
-        mainTaskBtn = dailyTaskBtn = arenaBtn = lotteryBtn = wantedBtn = nullptr;
+        mainTaskBtn = dailyTaskBtn = arenaBtn = lotteryBtn = wantedBtn = closeLottery = nullptr;
     }
 };

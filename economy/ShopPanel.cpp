@@ -32,6 +32,8 @@ ShopPanel::ShopPanel(eng::Node* r) : root(r) {
     promotionMaskImg = eng::BindNode(r, "btns/promotionBtn/maskImg");
     awakeMaskImg = eng::BindNode(r, "btns/awakeBtn/maskImg");
     SubTab::Wire(*treasureChestTg, treasureChestMaskImg.get(), r);
+    treasureChestTg->onValueChanged.AddListener(
+        [this](bool on) { RunPageStep(on ? treasureChestPage.open : treasureChestPage.close); }, r);
     SubTab::Wire(*promotionTg, promotionMaskImg.get(), r);
     SubTab::Wire(*awakeTg, awakeMaskImg.get(), r);
 }
@@ -43,13 +45,20 @@ void ShopPanel::OpenPanel() {
     const bool anyOn = (treasureChestTg && treasureChestTg->isOn()) || (promotionTg && promotionTg->isOn()) ||
                        (awakeTg && awakeTg->isOn());
     if (!anyOn && treasureChestTg) treasureChestTg->SetIsOn(true);
-    // The page whose toggle is on (awaken, else promotion, else chests) opens here once it exists.
+    // The page whose toggle is on: the awaken and promotion pages join here once they exist.
+    if (treasureChestTg && treasureChestTg->isOn()) RunPageStep(treasureChestPage.open);
 }
 
 void ShopPanel::ClosePanel() {
     if (View::instance && root) View::instance->ClosePanel(root.get(), PanelAnim::CloseType::Type_4);
-    // The page whose toggle is on closes here once it exists.
+    // The page whose toggle is on: the awaken and promotion pages join here once they exist.
+    if (treasureChestTg && treasureChestTg->isOn()) RunPageStep(treasureChestPage.close);
 }
 
-void ShopPanel::StartUp() {}
+// Promotion, chest, awaken.
+void ShopPanel::StartUp() { RunPageStep(treasureChestPage.startUp); }
+
+void ShopPanel::RunPageStep(const std::function<void()>& step) {
+    if (step) step();
+}
 void ShopPanel::Shutdown() {}

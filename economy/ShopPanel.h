@@ -2,6 +2,8 @@
 // The shop tab: a container with its own small tab bar for the promotion shop, the treasure chests and the
 // awaken shop (each sub-panel joins with its feature). Opened and closed by the main screen's shop toggle;
 // opening it with no sub-tab chosen chooses the chests.
+#include <functional>
+
 #include "engine/core/Node.h"
 #include "engine/ui/Toggle.h"
 
@@ -23,6 +25,16 @@ class ShopPanel {
     eng::Ref<eng::Toggle> treasureChestTg, promotionTg, awakeTg;
     eng::Ref<eng::Node> treasureChestMaskImg, promotionMaskImg, awakeMaskImg;
 
+    // A page built by a later subsystem on this shop's root (the chests): the game's composition fills its steps.
+    // Unfilled steps do nothing (the tab then shows no page).
+    struct PageSlot {
+        std::function<void()> startUp, open, close;
+    };
+    PageSlot treasureChestPage;
+
     static constexpr const char* kTemplate = "Prefab/Submodule/shopPanel";
+
+  private:
+    static void RunPageStep(const std::function<void()>& step);
 
 };

@@ -14,6 +14,9 @@
 #include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
 #include "framework/shell/WalletHooks.h"
+#include "goals/LotteryPanel.h"
+#include "goals/TreasureChestPanel.h"
+#include "goals/TreasureChestShowResultPanel.h"
 
 GameComposition::GameComposition(View& view) : view_(view) {
     BuildResidentPanels();
@@ -25,6 +28,12 @@ GameComposition::~GameComposition() {
     // The character card first, then the resident panels in reverse build order.
     view_.profilePanel = nullptr;
     profilePanel_.reset();
+    view_.treasureChestShowResultPanel = nullptr;
+    treasureChestShowResultPanel_.reset();
+    view_.lotteryPanel = nullptr;
+    lotteryPanel_.reset();
+    view_.treasureChestPanel = nullptr;
+    treasureChestPanel_.reset();
     view_.shopPanel = nullptr;
     shopPanel_.reset();
     view_.giftPanel = nullptr;
@@ -59,6 +68,18 @@ void GameComposition::BuildResidentPanels() {
     view_.giftPanel = giftPanel_.get();
     shopPanel_ = std::make_unique<ShopPanel>(eng::Templates::Instantiate(ShopPanel::kTemplate, game));
     view_.shopPanel = shopPanel_.get();
+    // The shop's chest page, on the shop's root; the shop forwards its steps.
+    treasureChestPanel_ = std::make_unique<TreasureChestPanel>(
+        eng::Templates::Instantiate(TreasureChestPanel::kTemplate, shopPanel_->root.get()));
+    view_.treasureChestPanel = treasureChestPanel_.get();
+    TreasureChestPanel* chests = treasureChestPanel_.get();
+    shopPanel_->treasureChestPage = {[chests] { chests->StartUp(); }, [chests] { chests->OpenPanel(); },
+                                     [chests] { chests->ClosePanel(); }};
+    lotteryPanel_ = std::make_unique<LotteryPanel>(eng::Templates::Instantiate(LotteryPanel::kTemplate, game), game);
+    view_.lotteryPanel = lotteryPanel_.get();
+    treasureChestShowResultPanel_ = std::make_unique<TreasureChestShowResultPanel>(
+        eng::Templates::Instantiate(TreasureChestShowResultPanel::kTemplate, canvas));
+    view_.treasureChestShowResultPanel = treasureChestShowResultPanel_.get();
 }
 
 // ---- start-up ----
@@ -85,6 +106,8 @@ void GameComposition::RunPanelStartUps() {
     if (gamePanel_) gamePanel_->StartUp();
     if (shopPanel_) shopPanel_->StartUp();
     if (giftPanel_) giftPanel_->StartUp();
+    if (lotteryPanel_) lotteryPanel_->StartUp();
+    if (treasureChestShowResultPanel_) treasureChestShowResultPanel_->StartUp();
 }
 
 // The character card, kept while a profit item is locked; it retires itself once every item is open.
@@ -100,8 +123,10 @@ void GameComposition::BuildProfilePanel() {
 // A new day's writes, each until its owner's property exists.
 void GameComposition::NewDay() {
     LocalData::SetInt("arenaHeart", View::kFullHearts);
-    LocalData::SetInt("commonTCCount", 0);
-    LocalData::SetInt("luxuryTCCount", 0);
+    if (treasureChestPanel_) {
+        treasureChestPanel_->SetCommonTCCount(0);
+        treasureChestPanel_->SetLuxuryTCCount(0);
+    }
     LocalData::SetInt("transmigrationCount", 0);
     LocalData::SetBool("isInitDailyTask", false);
     LocalData::SetBool("lotteryFree", true);
@@ -190,9 +215,16 @@ void GameComposition::FillHooks() {
     WalletHooks::diamond = [game] { return game->Diamond(); };
     WalletHooks::power = [game] { return game->Power(); };
     WalletHooks::payInterstitialDiamonds = [game](int gems) { game->SetDiamond(game->Diamond() + gems); };
+    // economy: the main screen's wheel button opens the wheel, and a tab that opens closes it.
+    LotteryPanel* lottery = lotteryPanel_.get();
+    MainScreenHooks::lotteryBtn = [lottery] { lottery->OpenPanel(); };
+    MainScreenHooks::closeLottery = [lottery] {
+        if (lottery->transform && lottery->transform->localScale.x == 1) lottery->ClosePanel();
+    };
 }
 
 void GameComposition::ClearHooks() {
     WalletHooks::Clear();
     MainScreenHooks::Clear();
+    TreasureChestShowResultPanel::bossHandOver = nullptr;
 }

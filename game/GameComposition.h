@@ -14,6 +14,9 @@ class GamePanel;
 class GiftPanel;
 class ShopPanel;
 class ProfilePanel;
+class LotteryPanel;
+class TreasureChestPanel;
+class TreasureChestShowResultPanel;
 
 class GameComposition final : public ViewComposition {
 public:
@@ -47,5 +50,8 @@ private:
     std::unique_ptr<GamePanel> gamePanel_;
     std::unique_ptr<GiftPanel> giftPanel_;
     std::unique_ptr<ShopPanel> shopPanel_;
+    std::unique_ptr<TreasureChestPanel> treasureChestPanel_;
+    std::unique_ptr<LotteryPanel> lotteryPanel_;
+    std::unique_ptr<TreasureChestShowResultPanel> treasureChestShowResultPanel_;
     std::unique_ptr<ProfilePanel> profilePanel_;
 };

@@ -32,9 +32,12 @@
 class CurrencyAnim;
 class GamePanel;
 class GiftPanel;
+class LotteryPanel;
 class ProfilePanel;
 class PromptBanner;
 class ShopPanel;
+class TreasureChestPanel;
+class TreasureChestShowResultPanel;
 
 class View final : public PanelAnim, public ICommand {
 public:
@@ -107,6 +110,10 @@ public:
     GamePanel* gamePanel = nullptr;
     GiftPanel* giftPanel = nullptr;
     ShopPanel* shopPanel = nullptr;
+    LotteryPanel* lotteryPanel = nullptr;
+    TreasureChestShowResultPanel* treasureChestShowResultPanel = nullptr;
+    // The shop's chest page (built by the composition on the shop's root).
+    TreasureChestPanel* treasureChestPanel = nullptr;
 
     // Pop-ups built later. The character card: built by the start-up step while a profit item is locked, gone once
     // every item is open (its owner clears the field).

@@ -90,7 +90,7 @@ std::vector<eng::Color> Colours(JsonFields& f, const char* key) {
 
 bool IsRecipe(const std::string& d) {
     static const std::set<std::string> known{"roundRect", "gradient", "circle", "ring", "star",
-                                             "coin", "gem", "frame", "landscape"};
+                                             "coin", "gem", "frame", "landscape", "sectors"};
     return known.count(d) > 0;
 }
 

@@ -25,7 +25,8 @@
 // and without any of them the entry names one thing. "name" defaults to "{0}".
 // Target: "atlas" (one path or a list: the sprite goes into each) or "path" (a standalone sprite,
 // <path>.png with its metadata <path>.json).
-// Drawing ("draw"): roundRect (default), gradient, circle, ring, star, coin, gem, frame, landscape.
+// Drawing ("draw"): roundRect (default), gradient, circle, ring, star, coin, gem, frame, landscape, sectors (a disc
+//   of six wedges alternating the first two colours, the first centred at the top, rimmed with the third).
 //   "size" [w, h] pixels (default [128, 128]); "colors": one to three colours (default: a hue from the name);
 //   "label": short text drawn with the CJK font; "radius": corner radius; "border": nine-slice borders
 //   [left, bottom, right, top] in pixels (a frame gets one from its outline when not given).

@@ -94,6 +94,21 @@ SDL_Surface* Recipe::Draw(const SpriteSpec& s, const std::string& fontPath, std:
             const float b = std::min({std::ceil(r + t), std::floor(w / 2 - 1), std::floor(h / 2 - 1)});
             border = {b, b, b, b};
         }
+    } else if (d == "sectors") {
+        // Six wedges, the first centred straight up, the rest clockwise.
+        const float r = m * 0.5f - 1;
+        const Color a = Pick(s, 0, {0.95f, 0.55f, 0.35f}), b = Pick(s, 1, {1, 0.9f, 0.6f});
+        for (int k = 0; k < 6; ++k) {
+            std::vector<Vec2> wedge{c};
+            const float from = -kPi / 2 + (k - 0.5f) * kPi / 3;
+            for (int i = 0; i <= 16; ++i) {
+                const float t = from + (kPi / 3) * i / 16;
+                wedge.push_back({c.x + std::cos(t) * r, c.y + std::sin(t) * r});
+            }
+            const Color col = k % 2 == 0 ? a : b;
+            p.Polygon(wedge, Painter::Lighter(col, 0.15f), col);
+        }
+        p.Ring(c, r, std::max(3.0f, m * 0.03f), Pick(s, 2, {0.55f, 0.3f, 0.15f}));
     } else if (d == "landscape") {
         Landscape(p, s, Pick(s, 0, {0.55f, 0.8f, 1}), Pick(s, 1, {0.95f, 0.95f, 0.85f}), Pick(s, 2, {0.35f, 0.65f, 0.3f}));
     } else {  // roundRect

@@ -1,0 +1,45 @@
+#include "goals/GoalRewards.h"
+
+#include "economy/GamePanel.h"
+#include "engine/base/Log.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
+
+namespace {
+
+GamePanel* Wallet() {
+    return View::instance ? &*View::instance->gamePanel : nullptr;
+}
+
+void GrantCards(const std::vector<std::string>& cardIds) {
+    if (!Model::instance) return;
+    for (const std::string& id : cardIds) {
+        try {
+            Model::instance->HavePropListAdd(std::stoi(id));
+        } catch (const std::exception&) {
+            eng::log::Error("GoalRewards: card id \"" + id + "\" is not a number; skipped");
+        }
+    }
+}
+
+}  // namespace
+
+void GoalRewards::PayDiamonds(int amount) {
+    if (diamonds) return diamonds(amount);
+    if (GamePanel* game = Wallet()) game->SetDiamond(game->Diamond() + amount);
+}
+
+void GoalRewards::PayGold(const BigNum::Value& amount) {
+    if (gold) return gold(amount);
+    if (GamePanel* game = Wallet()) game->SetGold(BigNum::Add(game->Gold(), amount));
+}
+
+void GoalRewards::PayCards(const std::vector<std::string>& cardIds) {
+    if (cards) return cards(cardIds);
+    GrantCards(cardIds);
+}
+
+void GoalRewards::RevealCards(const std::vector<std::string>& cardIds) {
+    if (revealCards) return revealCards(cardIds);
+    GrantCards(cardIds);
+}
