@@ -1,13 +1,14 @@
 #include "game/GameBoot.h"
 
+#include "battles/GridDrag.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Templates.h"
-#include "framework/tools/Btn.h"
 #include "framework/shell/Controller.h"
-#include "framework/tools/FrameAnim.h"
 #include "framework/shell/LoadingPanel.h"
+#include "framework/tools/Btn.h"
+#include "framework/tools/FrameAnim.h"
 #include "framework/tools/ShowFps.h"
 #include "game/GameComposition.h"
 
@@ -29,6 +30,7 @@ void BootGame(eng::Engine& engine, const GameBootOptions& options) {
     Btn::Register();
     FrameAnim::Register();
     ShowFps::Register();
+    GridDrag::Register();
     // The game's panels and the hooks of every layer.
     GameComposition::Install();
     engine.RegisterScene(kLoadingScene, "Loading", [](eng::Scene& scene) {

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "battles/BattleHooks.h"
+#include "battles/BossBattleLink.h"
+#include "battles/DefeatPanel.h"
+#include "battles/LevelBattlePanel.h"
+#include "battles/LevelPanel.h"
+#include "battles/RestrainPanel.h"
+#include "battles/VictoryPanel.h"
 #include "economy/GamePanel.h"
 #include "economy/GiftPanel.h"
 #include "economy/MainScreenHooks.h"
@@ -38,6 +45,16 @@ GameComposition::~GameComposition() {
     shopPanel_.reset();
     view_.giftPanel = nullptr;
     giftPanel_.reset();
+    view_.restrainPanel = nullptr;
+    restrainPanel_.reset();
+    view_.defeatPanel = nullptr;
+    defeatPanel_.reset();
+    view_.victoryPanel = nullptr;
+    victoryPanel_.reset();
+    view_.levelBattlePanel = nullptr;
+    levelBattlePanel_.reset();
+    view_.levelPanel = nullptr;
+    levelPanel_.reset();
     view_.gamePanel = nullptr;
     gamePanel_.reset();
 }
@@ -64,6 +81,17 @@ void GameComposition::BuildResidentPanels() {
     view_.mainScreen = game;
     gamePanel_ = std::make_unique<GamePanel>(game);
     view_.gamePanel = gamePanel_.get();
+    levelPanel_ = std::make_unique<LevelPanel>(eng::Templates::Instantiate(LevelPanel::kTemplate, game));
+    view_.levelPanel = levelPanel_.get();
+    levelBattlePanel_ =
+        std::make_unique<LevelBattlePanel>(eng::Templates::Instantiate(LevelBattlePanel::kTemplate, canvas));
+    view_.levelBattlePanel = levelBattlePanel_.get();
+    victoryPanel_ = std::make_unique<VictoryPanel>(eng::Templates::Instantiate(VictoryPanel::kTemplate, canvas));
+    view_.victoryPanel = victoryPanel_.get();
+    defeatPanel_ = std::make_unique<DefeatPanel>(eng::Templates::Instantiate(DefeatPanel::kTemplate, canvas));
+    view_.defeatPanel = defeatPanel_.get();
+    restrainPanel_ = std::make_unique<RestrainPanel>(eng::Templates::Instantiate(RestrainPanel::kTemplate, canvas));
+    view_.restrainPanel = restrainPanel_.get();
     giftPanel_ = std::make_unique<GiftPanel>(eng::Templates::Instantiate(GiftPanel::kTemplate, game));
     view_.giftPanel = giftPanel_.get();
     shopPanel_ = std::make_unique<ShopPanel>(eng::Templates::Instantiate(ShopPanel::kTemplate, game));
@@ -104,6 +132,7 @@ void GameComposition::StartUp() {
 // arenaOverPanel, treasureChestShowResultPanel, newAchievementPanel.
 void GameComposition::RunPanelStartUps() {
     if (gamePanel_) gamePanel_->StartUp();
+    if (levelPanel_) levelPanel_->Start();
     if (shopPanel_) shopPanel_->StartUp();
     if (giftPanel_) giftPanel_->StartUp();
     if (lotteryPanel_) lotteryPanel_->StartUp();
@@ -221,10 +250,20 @@ void GameComposition::FillHooks() {
     MainScreenHooks::closeLottery = [lottery] {
         if (lottery->transform && lottery->transform->localScale.x == 1) lottery->ClosePanel();
     };
+    // economy: the level tab opens and closes the chapter map.
+    LevelPanel* map = levelPanel_.get();
+    MainScreenHooks::levelTab = [map](bool on) { on ? map->OpenPanel() : map->ClosePanel(); };
+    // battles: a victory's four or more cards go to the card reveal, whose close hands over to the boss battle.
+    TreasureChestShowResultPanel* reveal = treasureChestShowResultPanel_.get();
+    BattleHooks::cardReveal = [reveal](const std::vector<int>& ids) { reveal->OpenPanel(ids); };
+    TreasureChestShowResultPanel::bossHandOver = [] {
+        if (BossBattleLink::instance && BossBattleLink::instance->IsOpen()) BossBattleLink::instance->AfterReward();
+    };
 }
 
 void GameComposition::ClearHooks() {
     WalletHooks::Clear();
     MainScreenHooks::Clear();
     TreasureChestShowResultPanel::bossHandOver = nullptr;
+    BattleHooks::Clear();
 }

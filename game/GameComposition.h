@@ -14,6 +14,11 @@ class GamePanel;
 class GiftPanel;
 class ShopPanel;
 class ProfilePanel;
+class LevelPanel;
+class LevelBattlePanel;
+class VictoryPanel;
+class DefeatPanel;
+class RestrainPanel;
 class LotteryPanel;
 class TreasureChestPanel;
 class TreasureChestShowResultPanel;
@@ -48,6 +53,11 @@ private:
 
     View& view_;
     std::unique_ptr<GamePanel> gamePanel_;
+    std::unique_ptr<LevelPanel> levelPanel_;
+    std::unique_ptr<LevelBattlePanel> levelBattlePanel_;
+    std::unique_ptr<VictoryPanel> victoryPanel_;
+    std::unique_ptr<DefeatPanel> defeatPanel_;
+    std::unique_ptr<RestrainPanel> restrainPanel_;
     std::unique_ptr<GiftPanel> giftPanel_;
     std::unique_ptr<ShopPanel> shopPanel_;
     std::unique_ptr<TreasureChestPanel> treasureChestPanel_;

@@ -30,14 +30,19 @@
 #include "framework/shell/ViewComposition.h"
 
 class CurrencyAnim;
+class DefeatPanel;
 class GamePanel;
 class GiftPanel;
+class LevelBattlePanel;
+class LevelPanel;
 class LotteryPanel;
 class ProfilePanel;
 class PromptBanner;
+class RestrainPanel;
 class ShopPanel;
 class TreasureChestPanel;
 class TreasureChestShowResultPanel;
+class VictoryPanel;
 
 class View final : public PanelAnim, public ICommand {
 public:
@@ -108,6 +113,11 @@ public:
 
     // Resident panels, in build order (set by the composition, which owns them).
     GamePanel* gamePanel = nullptr;
+    LevelPanel* levelPanel = nullptr;
+    LevelBattlePanel* levelBattlePanel = nullptr;
+    VictoryPanel* victoryPanel = nullptr;
+    DefeatPanel* defeatPanel = nullptr;
+    RestrainPanel* restrainPanel = nullptr;
     GiftPanel* giftPanel = nullptr;
     ShopPanel* shopPanel = nullptr;
     LotteryPanel* lotteryPanel = nullptr;

@@ -1,0 +1,42 @@
+#include "battles/BattleHooks.h"
+
+#include <charconv>
+
+#include "battles/BossBattleLink.h"
+#include "engine/base/Log.h"
+#include "framework/foundations/Model.h"
+
+namespace {
+
+void GrantCard(int id) {
+    if (Model::instance) Model::instance->HavePropListAdd(id);
+}
+
+}  // namespace
+
+void BattleHooks::OpenCardReveal(const std::vector<int>& ids) {
+    if (cardReveal) {
+        cardReveal(ids);
+        return;
+    }
+    for (int id : ids) GrantCard(id);
+    if (BossBattleLink::instance && BossBattleLink::instance->IsOpen())
+        BossBattleLink::instance->AfterReward();
+}
+
+void BattleHooks::OpenRewardCards(const std::vector<std::string>& ids, std::function<void()> closeAction) {
+    if (rewardCards) {
+        rewardCards(ids, std::move(closeAction));
+        return;
+    }
+    for (const std::string& text : ids) {
+        int id = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+            eng::log::Error("BattleHooks: card id \"" + text + "\" is not a number; skipped");
+            continue;
+        }
+        GrantCard(id);
+    }
+    if (closeAction) closeAction();
+}
