@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/AppClock.h"
+#include "app/Product.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioBackend.h"
@@ -59,6 +60,9 @@ int GameApp::Run() {
 }
 
 int GameApp::Start() {
+    // ---- what the engine knows of this game (read by everything below) ----
+    eng::AppConfig::Apply(Product::Config());
+
     // ---- the asset root ----
     const std::string assets = options_.assetsDir.empty() ? AppOptions::DefaultAssetsDir() : options_.assetsDir;
     std::error_code ec;
@@ -120,7 +124,7 @@ int GameApp::Start() {
         int w = 0, h = 0;
         eng::DesktopHost::DefaultWindowSize(eng::Screen::width(), eng::Screen::height(), w, h);
         try {
-            host_ = std::make_unique<eng::DesktopHost>(*engine_, "放置商业大亨", w, h);
+            host_ = std::make_unique<eng::DesktopHost>(*engine_, Product::kWindowTitle, w, h);
         } catch (const std::exception& e) {
             Say(std::string(e.what()) + " (use --headless to run without a window)");
             return kExitFailure;

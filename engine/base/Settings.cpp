@@ -12,6 +12,10 @@ std::map<std::string, std::string, std::less<>>& Store() {
     static std::map<std::string, std::string, std::less<>> s;
     return s;
 }
+std::string& Prefix() {
+    static std::string prefix;
+    return prefix;
+}
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -20,7 +24,9 @@ std::string Trim(std::string_view s) {
 }
 }  // namespace
 
-void Settings::Set(std::string_view key, std::string_view value) { Store()[std::string(key)] = std::string(value); }
+void Settings::Set(std::string_view key, std::string_view value) {
+    Store()[std::string(key)] = std::string(value);
+}
 
 std::optional<std::string> Settings::Get(std::string_view key) {
     auto it = Store().find(key);
@@ -66,12 +72,25 @@ bool Settings::LoadFile(const std::string& path) {
 
 void Settings::LoadEnvironment(std::initializer_list<std::string_view> keys) {
     for (auto key : keys) {
-        std::string env = "IDLEGAME_";
-        for (char c : key) env += c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string env = EnvironmentName(key);
+        if (env.empty()) continue;
         if (const char* v = std::getenv(env.c_str())) Set(key, v);
     }
 }
 
-void Settings::Clear() { Store().clear(); }
+void Settings::SetEnvironmentPrefix(std::string prefix) {
+    Prefix() = std::move(prefix);
+}
+
+std::string Settings::EnvironmentName(std::string_view key) {
+    if (Prefix().empty()) return "";
+    std::string env = Prefix();
+    for (char c : key) env += c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return env;
+}
+
+void Settings::Clear() {
+    Store().clear();
+}
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
 // Process-wide settings: string values by key, from a settings file ("key = value" lines, '#' comments), the
-// environment (IDLEGAME_<KEY> with dots as underscores, upper case) and the command line, later sources winning.
-// Secrets (ad-mediation app key, attribution dev key) are settings too: never log their values.
+// environment (<prefix><KEY> with dots as underscores, upper case; the app names the prefix) and the command
+// line, later sources winning. Secrets (ad-mediation app key, attribution dev key) are settings too: never
+// log their values.
 #include <map>
 #include <optional>
 #include <string>
@@ -10,15 +11,22 @@
 namespace eng {
 
 class Settings {
-public:
+  public:
     static void Set(std::string_view key, std::string_view value);
     static std::optional<std::string> Get(std::string_view key);
     static std::string Get(std::string_view key, std::string_view defaultValue);
     static bool GetBool(std::string_view key, bool defaultValue = false);  // "1", "true", "yes", "on"
-    // Reads a settings file; returns false (and logs) when it exists but cannot be read. A missing file is fine.
+    // Reads a settings file; returns false (and logs) when it exists but cannot be read. A missing file is
+    // fine.
     static bool LoadFile(const std::string& path);
-    // Copies IDLEGAME_* environment variables for the given keys.
+    // Copies the environment variables of the given keys. Without a prefix none is read: an engine of no
+    // product takes nothing from the environment.
     static void LoadEnvironment(std::initializer_list<std::string_view> keys);
+    // The product's prefix of environment variables ("GAME_": "font.path" is read from GAME_FONT_PATH).
+    static void SetEnvironmentPrefix(std::string prefix);
+    // The variable a key is read from ("" without a prefix).
+    static std::string EnvironmentName(std::string_view key);
+    // Drops every value (the prefix stays).
     static void Clear();
 };
 

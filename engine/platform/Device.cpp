@@ -14,8 +14,8 @@ struct DeviceState {
     float dpi = 440;
     SystemLanguage language = SystemLanguage::ChineseSimplified;
     std::string platform = "Headless";
-    std::string appId = "com.idlegame.app";
-    std::string appVersion = "1.0.0";
+    std::string appId;
+    std::string appVersion;
     bool keepAwake = false;
 };
 
@@ -26,14 +26,30 @@ DeviceState& State() {
 
 }  // namespace
 
-int Device::screenWidth() { return State().width; }
-int Device::screenHeight() { return State().height; }
-float Device::dpi() { return State().dpi; }
-SystemLanguage Device::systemLanguage() { return State().language; }
-const std::string& Device::platform() { return State().platform; }
-const std::string& Device::appId() { return State().appId; }
-const std::string& Device::appVersion() { return State().appVersion; }
-bool Device::keepAwake() { return State().keepAwake; }
+int Device::screenWidth() {
+    return State().width;
+}
+int Device::screenHeight() {
+    return State().height;
+}
+float Device::dpi() {
+    return State().dpi;
+}
+SystemLanguage Device::systemLanguage() {
+    return State().language;
+}
+const std::string& Device::platform() {
+    return State().platform;
+}
+const std::string& Device::appId() {
+    return State().appId;
+}
+const std::string& Device::appVersion() {
+    return State().appVersion;
+}
+bool Device::keepAwake() {
+    return State().keepAwake;
+}
 
 void Device::SetScreen(int widthPixels, int heightPixels, float dpi) {
     DeviceState& s = State();
@@ -42,12 +58,24 @@ void Device::SetScreen(int widthPixels, int heightPixels, float dpi) {
     s.dpi = (std::isfinite(dpi) && dpi > 0) ? dpi : 0;
 }
 
-void Device::SetSystemLanguage(SystemLanguage language) { State().language = language; }
-void Device::SetPlatform(std::string name) { State().platform = std::move(name); }
-void Device::SetAppId(std::string id) { State().appId = std::move(id); }
-void Device::SetAppVersion(std::string version) { State().appVersion = std::move(version); }
-void Device::SetKeepAwake(bool on) { State().keepAwake = on; }
-void Device::Reset() { State() = DeviceState{}; }
+void Device::SetSystemLanguage(SystemLanguage language) {
+    State().language = language;
+}
+void Device::SetPlatform(std::string name) {
+    State().platform = std::move(name);
+}
+void Device::SetAppId(std::string id) {
+    State().appId = std::move(id);
+}
+void Device::SetAppVersion(std::string version) {
+    State().appVersion = std::move(version);
+}
+void Device::SetKeepAwake(bool on) {
+    State().keepAwake = on;
+}
+void Device::Reset() {
+    State() = DeviceState{};
+}
 
 SystemLanguage Device::ParseLanguage(std::string_view locale) {
     // Drop the encoding and modifier, then split into lower-case parts: "zh-Hant-TW" -> zh, hant, tw.
@@ -72,10 +100,14 @@ SystemLanguage Device::ParseLanguage(std::string_view locale) {
 
 const char* Device::LanguageName(SystemLanguage language) {
     switch (language) {
-        case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-        case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-        case SystemLanguage::English: return "English";
-        case SystemLanguage::Other: return "Other";
+        case SystemLanguage::ChineseSimplified:
+            return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional:
+            return "ChineseTraditional";
+        case SystemLanguage::English:
+            return "English";
+        case SystemLanguage::Other:
+            return "Other";
     }
     return "Other";
 }

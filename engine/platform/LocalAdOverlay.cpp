@@ -22,7 +22,8 @@ Node* AddBox(Node* parent, const char* name, Vec2 at, Vec2 size, Color color) {
     return n;
 }
 
-Text* AddLabel(Node* parent, const char* name, Vec2 at, Vec2 size, int fontSize, Color color, std::string text) {
+Text* AddLabel(Node* parent, const char* name, Vec2 at, Vec2 size, int fontSize, Color color,
+               std::string text) {
     Node* n = parent->CreateChild(name);
     n->anchoredPosition = at;
     n->sizeDelta = size;
@@ -35,7 +36,20 @@ Text* AddLabel(Node* parent, const char* name, Vec2 at, Vec2 size, int fontSize,
     return t;
 }
 
+LocalAdOverlay::Texts& TheTexts() {
+    static LocalAdOverlay::Texts texts;
+    return texts;
+}
+
 }  // namespace
+
+void LocalAdOverlay::SetTexts(Texts texts) {
+    TheTexts() = std::move(texts);
+}
+
+const LocalAdOverlay::Texts& LocalAdOverlay::texts() {
+    return TheTexts();
+}
 
 LocalAdOverlay* LocalAdOverlay::Open(AdKind kind, const std::string& placement, float seconds) {
     Engine& engine = Engine::Current();  // throws when none runs
@@ -54,11 +68,14 @@ LocalAdOverlay* LocalAdOverlay::Open(AdKind kind, const std::string& placement, 
     Node* card = AddBox(shade, "card", {0, 0}, {860, 1280}, Color(0.98f, 0.95f, 0.88f));
     AddBox(card, "band", {0, 520}, {860, 240}, Color(0.93f, 0.42f, 0.18f));
     AddBox(card, "picture", {0, 40}, {700, 560}, Color(0.36f, 0.62f, 0.86f));
-    AddLabel(card, "title", {0, 540}, {800, 120}, 84, Color::White(), "测试广告");
+    const Texts& words = texts();
+    AddLabel(card, "title", {0, 540}, {800, 120}, 84, Color::White(), words.title);
     AddLabel(card, "kind", {0, 440}, {800, 70}, 44, Color::White(),
-             kind == AdKind::Interstitial ? "插屏广告" : kind == AdKind::Banner ? "横幅广告" : "激励视频");
+             kind == AdKind::Interstitial ? words.interstitial
+             : kind == AdKind::Banner     ? words.banner
+                                          : words.rewarded);
     AddLabel(card, "placement", {0, 40}, {680, 90}, 56, Color::White(), placement);
-    AddLabel(card, "hint", {0, -400}, {800, 80}, 48, Color(0.3f, 0.3f, 0.35f), "点击了解更多");
+    AddLabel(card, "hint", {0, -400}, {800, 80}, 48, Color(0.3f, 0.3f, 0.35f), words.hint);
 
     Node* badge = AddBox(card, "badge", {345, 575}, {120, 120}, Color(0, 0, 0, 0.45f));
     Text* countdown = AddLabel(badge, "countdown", {0, 0}, {120, 120}, 60, Color::White(), "");
@@ -79,7 +96,9 @@ LocalAdOverlay* LocalAdOverlay::Open(AdKind kind, const std::string& placement, 
     return overlay;
 }
 
-int LocalAdOverlay::SecondsShown() const { return static_cast<int>(std::ceil(remaining_)); }
+int LocalAdOverlay::SecondsShown() const {
+    return static_cast<int>(std::ceil(remaining_));
+}
 
 void LocalAdOverlay::Redraw() {
     if (countdown_) countdown_->text = std::to_string(SecondsShown());

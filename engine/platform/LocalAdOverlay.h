@@ -1,17 +1,20 @@
 #pragma once
-// The full-screen "ad" the local ad service shows: a root canvas of its own under the engine's kept root, sorted
-// above every game canvas, with a dark shade that takes every tap (a tap is a click on the ad) and a generated card
-// with the kind of ad, its placement and a countdown of whole seconds. When the countdown ends the overlay runs
-// onFinished once and destroys itself. It counts scaled frame time, so it freezes with the game.
+// The full-screen "ad" the local ad service shows: a root canvas of its own under the engine's kept root,
+// sorted above every game canvas, with a dark shade that takes every tap (a tap is a click on the ad) and a
+// generated card with the kind of ad, its placement and a countdown of whole seconds. When the countdown ends
+// the overlay runs onFinished once and destroys itself. It counts scaled frame time, so it freezes with the
+// game.
 //
 //   LocalAdOverlay  (Canvas, CanvasScaler)
 //     shade         (Image, Button)           full screen
 //       card        (Image)
-//         title     (Text)  "测试广告"
-//         kind      (Text)  "激励视频" / "插屏广告"
+//         title     (Text)  texts().title
+//         kind      (Text)  texts().rewarded / .interstitial / .banner
 //         placement (Text)  the placement name ("" when none)
 //         countdown (Text)  "3"
-//         hint      (Text)  "点击了解更多"
+//         hint      (Text)  texts().hint
+// The words on the card are the product's, in its language: the app hands them over (AppConfig); until then
+// the card shows none.
 #include <functional>
 #include <string>
 
@@ -23,9 +26,18 @@ namespace eng {
 class Text;
 
 class LocalAdOverlay final : public Component {
-public:
+  public:
     static constexpr int kSortingOrder = 30000;
     static constexpr const char* kNodeName = "LocalAdOverlay";
+
+    struct Texts {
+        std::string title;                           // the card's headline
+        std::string rewarded, interstitial, banner;  // the kind of ad
+        std::string hint;                            // under the picture
+    };
+    // The words of every overlay opened from now on.
+    static void SetTexts(Texts texts);
+    static const Texts& texts();
 
     // Builds the overlay under the engine's kept root. Throws std::logic_error when no engine is running.
     // A show time below 0 (or not finite) counts as 0: the overlay then ends at its first update.
@@ -43,7 +55,7 @@ public:
     void Update() override;
     const char* TypeName() const override { return "LocalAdOverlay"; }
 
-private:
+  private:
     void Redraw();
     AdKind kind_ = AdKind::Rewarded;
     std::string placement_;

@@ -2,7 +2,7 @@
 // The three local services of a played or headless game (ads, analytics, attribution) and the event log they
 // write to, installed in Services for as long as this object lives.
 //
-// Settings (eng::Settings; a settings file, the environment IDLEGAME_ADS_MODE ..., or the command line):
+// Settings (eng::Settings; a settings file, the environment <prefix>ADS_MODE ..., or the command line):
 //   "ads.mode"            fill | nofill | noreward (default fill)
 //   "events.file"         the event log (default kEventsFileName beside the save file)
 //   "ads.appKey"          the ad-mediation app key (8 lowercase hexadecimal characters)

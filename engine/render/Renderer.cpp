@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/base/Settings.h"
 #include "engine/render/FontFile.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/Screen.h"
@@ -29,10 +30,11 @@ namespace {
 const std::string& Font() {
     static const std::string path = [] {
         std::string p = FontFile::Locate();
-        if (p.empty())
-            log::Error(
-                "no CJK font found: install fonts-wqy-microhei or set font.path (IDLEGAME_FONT_PATH); "
-                "texts are not drawn");
+        if (p.empty()) {
+            const std::string env = Settings::EnvironmentName(FontFile::kSetting);
+            log::Error(std::string("no CJK font found: install fonts-wqy-microhei or set ") +
+                       FontFile::kSetting + (env.empty() ? "" : " (" + env + ")") + "; texts are not drawn");
+        }
         return p;
     }();
     return path;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Product.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Templates.h"
 #include "framework/ads/AdsController.h"
@@ -20,7 +21,9 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::Boot(eng::Engine& engine) {
-    // A new process: nothing of the last game's model or ad provider survives.
+    // A new process: nothing of the last game's model or ad provider survives; it is handed the game's
+    // details as the app hands them.
+    eng::AppConfig::Apply(Product::Config());
     Model::Release();
     AdsController::instance().Reset();
     BootGame(engine, options_.boot);
@@ -45,23 +48,41 @@ bool GameHarness::RunToGameScene(double maxSeconds) {
     return false;
 }
 
-eng::DateTime GameHarness::Now() const { return harness_->clock().LocalNow(); }
+eng::DateTime GameHarness::Now() const {
+    return harness_->clock().LocalNow();
+}
 
 void GameHarness::Away(int64_t seconds) {
     harness_->Away(seconds);
     harness_->Step();
 }
 
-void GameHarness::Restart() { harness_->Restart(); }
+void GameHarness::Restart() {
+    harness_->Restart();
+}
 
-int GameHarness::SavedInt(std::string_view key) const { return LocalData::GetInt(key); }
-std::string GameHarness::SavedString(std::string_view key) const { return LocalData::GetString(key); }
-bool GameHarness::SavedBool(std::string_view key) const { return LocalData::GetBool(key); }
-BigNum::Value GameHarness::SavedBigNum(std::string_view key) const { return LocalData::GetBigNum(key); }
+int GameHarness::SavedInt(std::string_view key) const {
+    return LocalData::GetInt(key);
+}
+std::string GameHarness::SavedString(std::string_view key) const {
+    return LocalData::GetString(key);
+}
+bool GameHarness::SavedBool(std::string_view key) const {
+    return LocalData::GetBool(key);
+}
+BigNum::Value GameHarness::SavedBigNum(std::string_view key) const {
+    return LocalData::GetBigNum(key);
+}
 bool GameHarness::HasSaved(std::string_view key) const {
     return harness_->store().HasKey(LocalData::StoreKey(key)) ||
            harness_->store().HasKey(LocalData::StoreKey(std::string(key) + "Bool"));
 }
-void GameHarness::SetSavedInt(std::string_view key, int value) { LocalData::SetInt(key, value); }
-void GameHarness::SetSavedString(std::string_view key, std::string_view value) { LocalData::SetString(key, value); }
-void GameHarness::SetSavedBool(std::string_view key, bool value) { LocalData::SetBool(key, value); }
+void GameHarness::SetSavedInt(std::string_view key, int value) {
+    LocalData::SetInt(key, value);
+}
+void GameHarness::SetSavedString(std::string_view key, std::string_view value) {
+    LocalData::SetString(key, value);
+}
+void GameHarness::SetSavedBool(std::string_view key, bool value) {
+    LocalData::SetBool(key, value);
+}

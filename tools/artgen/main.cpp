@@ -10,6 +10,8 @@
 #include <exception>
 #include <string>
 
+#include "app/Product.h"
+#include "engine/base/Settings.h"
 #include "engine/render/FontFile.h"
 #include "tools/artgen/ArtWriter.h"
 #include "tools/artgen/Manifest.h"
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: artgen --source DIR --out DIR [--font FILE]\n");
         return 1;
     }
+    eng::Settings::SetEnvironmentPrefix(Product::Config().environmentPrefix);
     if (font.empty()) font = eng::FontFile::Locate();
     if (font.empty()) std::fprintf(stderr, "artgen: warning: no CJK font found (fonts-wqy-microhei); labels are left out\n");
     if (TTF_Init() != 0) {

@@ -44,21 +44,24 @@ TEST(Device, DefaultsAreThePhoneAndResetRestoresThem) {
     EXPECT_EQ(Device::screenHeight(), 1920);
     EXPECT_FLOAT_EQ(Device::dpi(), 440);
     EXPECT_EQ(Device::systemLanguage(), SystemLanguage::ChineseSimplified);
-    EXPECT_EQ(Device::appId(), "com.idlegame.app");
-    EXPECT_EQ(Device::appVersion(), "1.0.0");
+    EXPECT_EQ(Device::appId(), "") << "the app names its product (AppConfig)";
+    EXPECT_EQ(Device::appVersion(), "");
     EXPECT_FALSE(Device::keepAwake());
 
     Device::SetScreen(720, 1280, 320);
     Device::SetSystemLanguage(SystemLanguage::English);
+    Device::SetAppId("com.example.game");
     Device::SetAppVersion("2.3.4");
     Device::SetKeepAwake(true);
     EXPECT_EQ(Device::screenWidth(), 720);
+    EXPECT_EQ(Device::appId(), "com.example.game");
     EXPECT_EQ(Device::appVersion(), "2.3.4");
     EXPECT_TRUE(Device::keepAwake());
     Device::Reset();
     EXPECT_EQ(Device::screenWidth(), 1080);
     EXPECT_EQ(Device::systemLanguage(), SystemLanguage::ChineseSimplified);
-    EXPECT_EQ(Device::appVersion(), "1.0.0");
+    EXPECT_EQ(Device::appId(), "");
+    EXPECT_EQ(Device::appVersion(), "");
     EXPECT_FALSE(Device::keepAwake());
 }
 

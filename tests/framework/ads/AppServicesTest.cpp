@@ -68,6 +68,15 @@ TEST_F(AppServicesTest, KeysFromTheEnvironmentReachTheServicesAndNoFile) {
     EXPECT_EQ(Count(lines, "Init", "set"), 1);
     EXPECT_EQ(Count(lines, "EnableAutoTrack", ""), 1);
     EXPECT_EQ(Count(lines, "SendEvent", "day_1_start"), 1);
+    // The game's id and version, as the app hands them to the engine.
+    EXPECT_EQ(Count(lines, "SetAppId", "com.idlegame.app"), 1);
+    int versions = 0;
+    for (const auto& l : lines)
+        if (l["call"] == "SetUserProperty" && l["name"] == "Version") {
+            EXPECT_EQ(l["properties"]["value"], "1.0.0");
+            ++versions;
+        }
+    EXPECT_GT(versions, 0) << "the quit's pause sends the user properties";
     for (const fs::path& f : {log, dir / "console.txt"}) {
         const std::string text = Read(f);
         EXPECT_EQ(text.find(kAppKey), std::string::npos) << f;

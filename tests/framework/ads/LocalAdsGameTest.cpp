@@ -36,6 +36,8 @@ TEST_F(LocalAdsGameTest, ARequestedVideoShowsTheAdOverlayAndThenPays) {
         "FlyBox"));
     game->Step();
     ASSERT_NE(game->Find(eng::LocalAdOverlay::kNodeName), nullptr);
+    EXPECT_EQ(game->Text("LocalAdOverlay/shade/card/title"), "测试广告");
+    EXPECT_EQ(game->Text("LocalAdOverlay/shade/card/kind"), "激励视频");
     const eng::TapResult tap = game->harness().TapXY(540, 960);
     EXPECT_EQ(tap.handler.get(), game->Find("LocalAdOverlay/shade")) << "the ad covers the game";
     game->Step();
