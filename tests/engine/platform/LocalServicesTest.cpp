@@ -16,6 +16,7 @@
 #include "engine/platform/LocalAnalytics.h"
 #include "engine/platform/LocalAttribution.h"
 #include "engine/platform/LocalServices.h"
+#include "engine/platform/RecordingAnalytics.h"
 #include "engine/platform/Services.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
@@ -340,6 +341,50 @@ TEST_F(LocalLogTest, AnalyticsAndAttributionWriteEveryCallAsOneLineAndNeverTheKe
     EXPECT_EQ(lines[6]["properties"]["collect"], false);
     EXPECT_EQ(lines[10]["properties"], (nlohmann::json{{"up", "1"}}));
     EXPECT_EQ(Raw(file).find(devKey), std::string::npos);
+}
+
+TEST_F(LocalLogTest, TheLocalAndTheRecordingAnalyticsTreatMisusedCallsAlike) {
+    // The game's own calls reach a played game's log exactly as the tests' recording sees them.
+    auto play = [](IAnalytics& a) {
+        a.Track("OpenPanel", nlohmann::json::array({1, 2}));
+        a.Track("Count", 3);
+        a.AddUserProperty("ads", "one");
+        a.AddUserProperty("ads", 2.5);
+        a.SetUserProperty("Gold", nullptr);
+    };
+    auto errors = [](const LogCapture& c) {
+        std::vector<std::string> out;
+        for (const LogEntry& e : c.entries)
+            if (e.level == LogLevel::Error) out.push_back(e.message);
+        return out;
+    };
+    RecordingAnalytics recording;
+    std::vector<std::string> recordingErrors, localErrors;
+    {
+        LogCapture capture;
+        play(recording);
+        recordingErrors = errors(capture);
+    }
+    const fs::path file = dir / "events.jsonl";
+    {
+        LogCapture capture;
+        EventLog log(file.string());
+        LocalAnalytics local(&log);
+        play(local);
+        localErrors = errors(capture);
+    }
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), recording.calls.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], nlohmann::json::parse(recording.calls[i].ToJson().dump())) << "call " << i;
+    EXPECT_EQ(lines[0]["properties"], nlohmann::json::object())
+        << "an event without an object has no properties";
+    EXPECT_EQ(lines[2]["properties"]["value"], "one") << "a wrong value is kept as given";
+    EXPECT_EQ(localErrors, (std::vector<std::string>{
+                               "analytics: Track(\"OpenPanel\") needs an object of properties, got [1,2]",
+                               "analytics: Track(\"Count\") needs an object of properties, got 3",
+                               "analytics: AddUserProperty(\"ads\") needs a number, got \"one\""}));
+    EXPECT_EQ(recordingErrors, localErrors);
 }
 
 TEST_F(LocalLogTest, AMalformedDevKeyIsReportedWithoutItsValue) {
