@@ -16,6 +16,7 @@
 #include "economy/ProfilePanel.h"
 #include "economy/ProfitItem.h"
 #include "economy/ShopPanel.h"
+#include "economy/rewards/RewardPanel.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
@@ -35,6 +36,8 @@ GameComposition::~GameComposition() {
     // The character card first, then the resident panels in reverse build order.
     view_.profilePanel = nullptr;
     profilePanel_.reset();
+    view_.rewardPanel = nullptr;
+    rewardPanel_.reset();
     view_.treasureChestShowResultPanel = nullptr;
     treasureChestShowResultPanel_.reset();
     view_.lotteryPanel = nullptr;
@@ -68,13 +71,13 @@ void GameComposition::Install() {
 // ---- construction ----
 
 // The resident panels, in build order: a panel later in the list is drawn above an earlier one under the same
-// parent. Each row instantiates the template under its parent (the canvas, or the main screen) and builds the panel
-// on the new root; the game panel's row also sets View::mainScreen. The rows, in order: gamePanel,
-// transmigrationPanel, wantedPanel, wantedDetialPanel, levelPanel, bossBattlePanel, levelBattlePanel, victoryPanel,
-// defeatPanel, restrainPanel, giftPanel, shopPanel, propbarPanel, lotteryPanel, signInPanel, dailyTaskPanel,
-// mainTaskPanel, arenaSignUpPanel, arenaPanel, arenaOverPanel, buyHeartWindow, treasureChestShowResultPanel,
-// achievementPanel, newAchievementPanel, targetFinishWindow, usePropShowPanel, rewardPanel. Each feature adds its
-// row when it lands.
+// parent. Each row instantiates the template under its parent (the canvas, or the main screen) and builds the
+// panel on the new root; the game panel's row also sets View::mainScreen. The rows, in order: gamePanel,
+// transmigrationPanel, wantedPanel, wantedDetialPanel, levelPanel, bossBattlePanel, levelBattlePanel,
+// victoryPanel, defeatPanel, restrainPanel, giftPanel, shopPanel, propbarPanel, lotteryPanel, signInPanel,
+// dailyTaskPanel, mainTaskPanel, arenaSignUpPanel, arenaPanel, arenaOverPanel, buyHeartWindow,
+// treasureChestShowResultPanel, achievementPanel, newAchievementPanel, targetFinishWindow, usePropShowPanel,
+// rewardPanel. Each feature adds its row when it lands.
 void GameComposition::BuildResidentPanels() {
     eng::Node* canvas = view_.transform.get();
     eng::Node* game = eng::Templates::Instantiate(GamePanel::kTemplate, canvas);
@@ -103,11 +106,14 @@ void GameComposition::BuildResidentPanels() {
     TreasureChestPanel* chests = treasureChestPanel_.get();
     shopPanel_->treasureChestPage = {[chests] { chests->StartUp(); }, [chests] { chests->OpenPanel(); },
                                      [chests] { chests->ClosePanel(); }};
-    lotteryPanel_ = std::make_unique<LotteryPanel>(eng::Templates::Instantiate(LotteryPanel::kTemplate, game), game);
+    lotteryPanel_ =
+        std::make_unique<LotteryPanel>(eng::Templates::Instantiate(LotteryPanel::kTemplate, game), game);
     view_.lotteryPanel = lotteryPanel_.get();
     treasureChestShowResultPanel_ = std::make_unique<TreasureChestShowResultPanel>(
         eng::Templates::Instantiate(TreasureChestShowResultPanel::kTemplate, canvas));
     view_.treasureChestShowResultPanel = treasureChestShowResultPanel_.get();
+    rewardPanel_ = std::make_unique<RewardPanel>(eng::Templates::Instantiate(RewardPanel::kTemplate, canvas));
+    view_.rewardPanel = rewardPanel_.get();
 }
 
 // ---- start-up ----
@@ -127,9 +133,9 @@ void GameComposition::StartUp() {
         BuildProfilePanel();
 }
 
-// Start-up steps of the panels, in this order: gamePanel, wantedPanel, levelPanel, transmigrationPanel, shopPanel,
-// giftPanel, propbarPanel, lotteryPanel, signInPanel, dailyTaskPanel, mainTaskPanel, arenaSignUpPanel, arenaPanel,
-// arenaOverPanel, treasureChestShowResultPanel, newAchievementPanel.
+// Start-up steps of the panels, in this order: gamePanel, wantedPanel, levelPanel, transmigrationPanel,
+// shopPanel, giftPanel, propbarPanel, lotteryPanel, signInPanel, dailyTaskPanel, mainTaskPanel,
+// arenaSignUpPanel, arenaPanel, arenaOverPanel, treasureChestShowResultPanel, newAchievementPanel.
 void GameComposition::RunPanelStartUps() {
     if (gamePanel_) gamePanel_->StartUp();
     if (levelPanel_) levelPanel_->Start();
@@ -141,7 +147,8 @@ void GameComposition::RunPanelStartUps() {
 
 // The character card, kept while a profit item is locked; it retires itself once every item is open.
 void GameComposition::BuildProfilePanel() {
-    profilePanel_ = std::make_unique<ProfilePanel>(eng::Templates::Instantiate(View::kProfilePanel, view_.transform.get()));
+    profilePanel_ = std::make_unique<ProfilePanel>(
+        eng::Templates::Instantiate(View::kProfilePanel, view_.transform.get()));
     view_.profilePanel = profilePanel_.get();
     profilePanel_->onRetired = [this] {
         view_.profilePanel = nullptr;
@@ -182,8 +189,8 @@ void GameComposition::InsFuncLockPanel() {
         if (LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0) LiftFeatureLock(id);
 }
 
-// The main screen's lock covers: id 0 the transmigration, 3 the shop (and the card button), 4 the prize wheel,
-// 100 the gift tab, 101 the level tab. Other ids change nothing.
+// The main screen's lock covers: id 0 the transmigration, 3 the shop (and the card button), 4 the prize
+// wheel, 100 the gift tab, 101 the level tab. Other ids change nothing.
 void GameComposition::LiftFeatureLock(int featureId) {
     GamePanel* game = gamePanel_.get();
     if (!game) return;
@@ -191,7 +198,9 @@ void GameComposition::LiftFeatureLock(int featureId) {
         if (eng::Node* n = cover.get()) eng::Destroy(n);
     };
     switch (featureId) {
-        case 0: lift(game->btnLock_transmigration); break;
+        case 0:
+            lift(game->btnLock_transmigration);
+            break;
         case 3:
             lift(game->btnLock_shop);
             if (game->propBtnRT) game->propBtnRT->localScale = {1, 1, 1};
@@ -199,9 +208,14 @@ void GameComposition::LiftFeatureLock(int featureId) {
         case 4:
             if (game->lotteryBtn) game->lotteryBtn->localScale = {1, 1, 1};
             break;
-        case ProfilePanel::kGiftTabFeature: lift(game->btnLock_gift); break;
-        case ProfilePanel::kLevelTabFeature: lift(game->btnLock_level); break;
-        default: break;
+        case ProfilePanel::kGiftTabFeature:
+            lift(game->btnLock_gift);
+            break;
+        case ProfilePanel::kLevelTabFeature:
+            lift(game->btnLock_level);
+            break;
+        default:
+            break;
     }
 }
 
@@ -211,8 +225,8 @@ void GameComposition::InsGuidePanel() {}
 // The tutorial reward joins here ("Prefab/Submodule/guideRewardPanel", it runs itself).
 void GameComposition::ShowGuideEndRewardPanel() {}
 
-// The offline-income window joins here: built under the canvas if it does not exist ("Prefab/offlinePanel"), then
-// shown with the seconds away.
+// The offline-income window joins here: built under the canvas if it does not exist ("Prefab/offlinePanel"),
+// then shown with the seconds away.
 void GameComposition::ShowOfflineIncome(int /*offlineSeconds*/) {}
 
 // ---- per frame ----
@@ -224,9 +238,11 @@ void GameComposition::Tick() {
 
 // ---- shutdown ----
 
-// Shutdown steps, in this order: gamePanel, transmigrationPanel, giftPanel, shopPanel, propbarPanel, lotteryPanel,
-// signInPanel, dailyTaskPanel, mainTaskPanel.
-void GameComposition::Shutdown() { RunPanelShutdowns(); }
+// Shutdown steps, in this order: gamePanel, transmigrationPanel, giftPanel, shopPanel, propbarPanel,
+// lotteryPanel, signInPanel, dailyTaskPanel, mainTaskPanel.
+void GameComposition::Shutdown() {
+    RunPanelShutdowns();
+}
 
 void GameComposition::RunPanelShutdowns() {
     if (gamePanel_) gamePanel_->Shutdown();
@@ -239,11 +255,13 @@ void GameComposition::RunPanelShutdowns() {
 // The hooks lower layers own, filled while these panels exist.
 void GameComposition::FillHooks() {
     GamePanel* game = gamePanel_.get();
-    // framework: the pause step's figures and the interstitial's diamonds go through the wallet.
+    // framework: the pause step's figures go through the wallet, the interstitial's diamonds through the
+    // reward popup (which pays them into the wallet as it opens).
     WalletHooks::gold = [game] { return game->Gold(); };
     WalletHooks::diamond = [game] { return game->Diamond(); };
     WalletHooks::power = [game] { return game->Power(); };
-    WalletHooks::payInterstitialDiamonds = [game](int gems) { game->SetDiamond(game->Diamond() + gems); };
+    RewardPanel* reward = rewardPanel_.get();
+    WalletHooks::payInterstitialDiamonds = [reward](int gems) { reward->OpenPanel(gems); };
     // economy: the main screen's wheel button opens the wheel, and a tab that opens closes it.
     LotteryPanel* lottery = lotteryPanel_.get();
     MainScreenHooks::lotteryBtn = [lottery] { lottery->OpenPanel(); };

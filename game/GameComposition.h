@@ -1,10 +1,11 @@
 #pragma once
-// The game's resident panels and their steps: the one place that knows every subsystem's panels. Built by View
-// (through View::composer, installed by BootGame) on the game canvas; owns the panels and sets View's fields.
+// The game's resident panels and their steps: the one place that knows every subsystem's panels. Built by
+// View (through View::composer, installed by BootGame) on the game canvas; owns the panels and sets View's
+// fields.
 //
-// A new resident panel adds: its row in the build table (GameComposition.cpp, build order = drawing order under
-// the same parent), its start-up / per-frame / shutdown calls in the lists beside it, its field in View (a pointer
-// to a forward-declared class), and any hook its lower layers need filled (FillHooks).
+// A new resident panel adds: its row in the build table (GameComposition.cpp, build order = drawing order
+// under the same parent), its start-up / per-frame / shutdown calls in the lists beside it, its field in View
+// (a pointer to a forward-declared class), and any hook its lower layers need filled (FillHooks).
 #include <memory>
 
 #include "framework/shell/ViewComposition.h"
@@ -22,9 +23,10 @@ class RestrainPanel;
 class LotteryPanel;
 class TreasureChestPanel;
 class TreasureChestShowResultPanel;
+class RewardPanel;
 
 class GameComposition final : public ViewComposition {
-public:
+  public:
     explicit GameComposition(View& view);
     ~GameComposition() override;
     GameComposition(const GameComposition&) = delete;
@@ -42,7 +44,7 @@ public:
     // Installs View::composer and the hooks of every layer; BootGame calls it before the game scene loads.
     static void Install();
 
-private:
+  private:
     void BuildResidentPanels();
     void RunPanelStartUps();
     void RunPanelShutdowns();
@@ -63,5 +65,6 @@ private:
     std::unique_ptr<TreasureChestPanel> treasureChestPanel_;
     std::unique_ptr<LotteryPanel> lotteryPanel_;
     std::unique_ptr<TreasureChestShowResultPanel> treasureChestShowResultPanel_;
+    std::unique_ptr<RewardPanel> rewardPanel_;
     std::unique_ptr<ProfilePanel> profilePanel_;
 };

@@ -1,18 +1,18 @@
 #pragma once
 // The panel manager of the game scene and the registry of its resident panels, reached as View::instance.
-// The Controller builds it on the game canvas, runs its start-up step at start, its per-frame step every frame and
-// its shutdown step when the game ends, and starts its resume routine on every resume.
+// The Controller builds it on the game canvas, runs its start-up step at start, its per-frame step every
+// frame and its shutdown step when the game ends, and starts its resume routine on every resume.
 //
 // Panels are shown and hidden through View:
-//     View::instance->OpenPanel(root, PanelAnim::OpenType::Type_1);    // mask behind it, "OpenPanel" reported
-//     View::instance->ClosePanel(root, PanelAnim::CloseType::Type_1);  // mask re-seated, ClosePanel broadcast
-//     View::instance->ShowPromptBanner(Model::instance->GetLanguage(344), 0.2f);
+//     View::instance->OpenPanel(root, PanelAnim::OpenType::Type_1);    // mask behind it, "OpenPanel"
+//     reported View::instance->ClosePanel(root, PanelAnim::CloseType::Type_1);  // mask re-seated, ClosePanel
+//     broadcast View::instance->ShowPromptBanner(Model::instance->GetLanguage(344), 0.2f);
 // A panel counts as open while it is in openPanelList (several features pause while any panel is open).
 //
-// View builds no panel itself: the game's composition (a ViewComposition made by View::composer, installed at boot
-// by game/) builds the resident panels in their order, sets the panel fields below and runs their start-up,
-// per-frame and shutdown steps. A field is a plain pointer to a forward-declared class, read only by code of that
-// panel's subsystem or above; it is null while the panel does not exist.
+// View builds no panel itself: the game's composition (a ViewComposition made by View::composer, installed at
+// boot by game/) builds the resident panels in their order, sets the panel fields below and runs their
+// start-up, per-frame and shutdown steps. A field is a plain pointer to a forward-declared class, read only
+// by code of that panel's subsystem or above; it is null while the panel does not exist.
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,19 +39,21 @@ class LotteryPanel;
 class ProfilePanel;
 class PromptBanner;
 class RestrainPanel;
+class RewardPanel;
 class ShopPanel;
 class TreasureChestPanel;
 class TreasureChestShowResultPanel;
 class VictoryPanel;
 
 class View final : public PanelAnim, public ICommand {
-public:
+  public:
     static View* instance;
     // Makes the game's composition for a new View (set at boot; unset, View builds no panel).
     static inline std::function<std::unique_ptr<ViewComposition>(View&)> composer;
 
-    // Builds the dim mask, registers with Controller::instance for OpenPanel and ClosePanel (when a host exists),
-    // loads the grey material and builds the resident panels. canvas: the game canvas (the View root).
+    // Builds the dim mask, registers with Controller::instance for OpenPanel and ClosePanel (when a host
+    // exists), loads the grey material and builds the resident panels. canvas: the game canvas (the View
+    // root).
     explicit View(eng::Node* canvas);
     ~View() override;
     View(const View&) = delete;
@@ -61,15 +63,15 @@ public:
     // The game's opening, run by the composition: story, flying box, daily reset, panel start-ups, tutorial
     // starter, currency fly-ins, feature locks, character card.
     void StartUp();
-    // Per frame: the composition's steps (the main screen and the boss battle advance); a press plays the touch
-    // ripple.
+    // Per frame: the composition's steps (the main screen and the boss battle advance); a press plays the
+    // touch ripple.
     void Tick();
     // Lets the panels release what they hold (event listeners) before the game ends.
     void Shutdown();
     // The resume routine: at the end of the frame, when `pause` is false, stores the login time and, once the
     // tutorial has passed step 18, pays the time away (offline window, OffLineTime broadcast). An absence is
-    // credited once: a second resume with no pause between them pays and broadcasts nothing. Started with true
-    // (the pause), it only opens the next absence.
+    // credited once: a second resume with no pause between them pays and broadcasts nothing. Started with
+    // true (the pause), it only opens the next absence.
     eng::RoutineStep ResumeRoutine(bool pause);
 
     // ---- panels ----
@@ -86,7 +88,8 @@ public:
 
     // Builds the tutorial overlay if it does not exist.
     void InsGuidePanel();
-    // Builds the unlock announcement while a feature is locked and lifts the main screen's locks of the others.
+    // Builds the unlock announcement while a feature is locked and lifts the main screen's locks of the
+    // others.
     void InsFuncLockPanel();
     // Builds the tutorial reward panel (it runs itself).
     void ShowGuideEndRewardPanel();
@@ -94,8 +97,8 @@ public:
     void ShowOfflineIncome(int offlineSeconds);
 
     // ---- the pieces of the opening the composition runs in its order ----
-    // Once per start-up, before the panels' start-up steps: a new local date (yyyymmdd) runs the composition's
-    // NewDay writes, then stores the day.
+    // Once per start-up, before the panels' start-up steps: a new local date (yyyymmdd) runs the
+    // composition's NewDay writes, then stores the day.
     void DailyReset();
     void BuildTouchRipple();
     // The coin and diamond fly-ins onto the main screen's counters (needs mainScreen).
@@ -104,10 +107,10 @@ public:
     void ScheduleGuideOverlay();
 
     // ---- fields read by every feature ----
-    eng::Ref<eng::Node> transform;  // the game canvas
-    eng::Ref<eng::Node> mask;       // the shared dim mask
+    eng::Ref<eng::Node> transform;                   // the game canvas
+    eng::Ref<eng::Node> mask;                        // the shared dim mask
     std::vector<eng::Ref<eng::Node>> openPanelList;  // oldest first, each at most once
-    eng::MaterialPtr gray;          // "Material/UIGray": locked or spent items
+    eng::MaterialPtr gray;                           // "Material/UIGray": locked or spent items
     // The scene object of the main screen (gamePanel): parent of the panels that live on the main screen.
     eng::Ref<eng::Node> mainScreen;
 
@@ -124,9 +127,10 @@ public:
     TreasureChestShowResultPanel* treasureChestShowResultPanel = nullptr;
     // The shop's chest page (built by the composition on the shop's root).
     TreasureChestPanel* treasureChestPanel = nullptr;
+    RewardPanel* rewardPanel = nullptr;
 
-    // Pop-ups built later. The character card: built by the start-up step while a profit item is locked, gone once
-    // every item is open (its owner clears the field).
+    // Pop-ups built later. The character card: built by the start-up step while a profit item is locked, gone
+    // once every item is open (its owner clears the field).
     ProfilePanel* profilePanel = nullptr;
 
     std::unique_ptr<CurrencyAnim> goldAnim;
@@ -155,7 +159,8 @@ public:
     static constexpr const char* kGuideRewardPanel = "Prefab/Submodule/guideRewardPanel";
     static constexpr const char* kOfflinePanel = "Prefab/offlinePanel";
 
-    // Tutorial steps: the overlay is built at start-up up to this step; offline income is paid above kGuidePaid.
+    // Tutorial steps: the overlay is built at start-up up to this step; offline income is paid above
+    // kGuidePaid.
     static constexpr int kGuideOverlayLast = 14;
     static constexpr int kGuidePaid = 18;
     static constexpr int kFullHearts = 10;
@@ -163,7 +168,7 @@ public:
     // The day key of the daily reset: the local date as yyyymmdd.
     static int TodayKey();
 
-private:
+  private:
     void BuildMask();
     void PlayTouchRipple(eng::Vec2 screenPoint);
     void HandleResume();

@@ -5,19 +5,11 @@
 #include <string>
 
 #include "economy/rewards/RewardPanel.h"
-#include "engine/ui/Templates.h"
 #include "tests/economy/mainscreen/EconomyGame.h"
 
 class RewardsGame : public EconomyGame {
   protected:
-    void TearDown() override { reward_.reset(); }
-
-    RewardPanel& Reward() {
-        if (!reward_)
-            reward_ = std::make_unique<RewardPanel>(
-                eng::Templates::Instantiate(RewardPanel::kTemplate, View::instance->transform.get()));
-        return *reward_;
-    }
+    static RewardPanel& Reward() { return *View::instance->rewardPanel; }
 
     // Coin or diamond bursts flying now (the pooled bursts under the canvas that are shown).
     int BurstsInFlight() const {
@@ -37,7 +29,4 @@ class RewardsGame : public EconomyGame {
     }
 
     static constexpr const char* kReward = "Canvas/rewardPanel(Clone)";
-
-  private:
-    std::unique_ptr<RewardPanel> reward_;
 };

@@ -6,18 +6,20 @@
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "framework/foundations/EventCenter.h"
 #include "framework/ads/IntersPanel.h"
+#include "framework/foundations/EventCenter.h"
 #include "tests/framework/ads/AdsTestSupport.h"
 
 namespace {
 
 constexpr const char* kRoot = "Canvas/intersPanel(Clone)";
+// The diamonds come in the reward popup, which the player closes.
+constexpr const char* kReward = "Canvas/rewardPanel(Clone)";
 // From the opening to a tappable button: the entry delay, the slide and the frame's pop.
 constexpr double kEntrySeconds = 1.5;
 
 class IntersPanelTest : public AdsGameTest {
-protected:
+  protected:
     void SetUp() override {
         AdsGameTest::SetUp();
         ASSERT_FALSE(View::instance->AnyPanelOpen()) << "these tests start on the bare main screen";
@@ -45,6 +47,12 @@ protected:
     void WatchIt() {
         game->ads().FireShown(eng::AdKind::Interstitial);
         game->RunSeconds(1.1);
+    }
+    // The reward popup shows the diamonds; its button closes it.
+    void TakeReward() {
+        game->RunSeconds(0.3);
+        EXPECT_EQ(game->Text(std::string(kReward) + "/reward_0/diamond/Text"), "+" + std::to_string(gems));
+        game->TapOrFail(std::string(kReward) + "/confrim");
     }
     void SetGlobal(const std::string& key, const std::string& value) {
         Model::instance->globalDic.find(key)->second.param1 = value;
@@ -92,10 +100,12 @@ TEST_F(IntersPanelTest, ShowsItsGlobalNumberOfTimesThenIsGoneWithItsListener) {
     EXPECT_EQ(game->ads().lastPlacement(eng::AdKind::Interstitial), "Online");
     WatchIt();
     EXPECT_EQ(game->SavedInt("inters"), 1);
-    EXPECT_EQ(game->analytics().Last("Track", "WatchInters")->properties, (nlohmann::json{{"Pos", "Online"}}));
+    EXPECT_EQ(game->analytics().Last("Track", "WatchInters")->properties,
+              (nlohmann::json{{"Pos", "Online"}}));
     EXPECT_EQ(game->SavedInt("diamond"), diamonds + gems);
     EXPECT_FALSE(Showing());
     ASSERT_NE(Root(), nullptr) << "one offer left";
+    TakeReward();
 
     // Its own close does not reopen it: the next showing comes only after a whole new wait.
     game->RunSeconds(waitSeconds - 1.5);
@@ -104,6 +114,7 @@ TEST_F(IntersPanelTest, ShowsItsGlobalNumberOfTimesThenIsGoneWithItsListener) {
     EXPECT_EQ(offer->adCount, 0);
     game->TapOrFail(kRoot);
     WatchIt();
+    TakeReward();
     EXPECT_EQ(Root(), nullptr);
     EXPECT_EQ(EventCenter::ListenerCount(EventName::ClosePanel), closeListeners);
     EXPECT_EQ(game->SavedInt("inters"), 2);
@@ -192,7 +203,8 @@ TEST_F(IntersPanelTest, AnInterstitialThatIsNotShownNeverStrandsTheOffer) {
     };
     const std::vector<Case> cases = {
         {"closed early", [](GameHarness& g) { g.ads().FireClosed(eng::AdKind::Interstitial); }},
-        {"failed", [](GameHarness& g) { g.ads().Fire(eng::AdEventType::Failed, eng::AdKind::Interstitial, "x"); }},
+        {"failed",
+         [](GameHarness& g) { g.ads().Fire(eng::AdEventType::Failed, eng::AdKind::Interstitial, "x"); }},
         {"no answer at all", [](GameHarness& g) { g.RunSeconds(IntersPanel::kAdTimeoutSeconds + 0.5); }},
     };
     for (const Case& c : cases) {
@@ -225,9 +237,26 @@ TEST_F(IntersPanelTest, ANonPositiveCountStillOffersOnce) {
         RunToTappable();
         game->TapOrFail(kRoot);
         WatchIt();
+        TakeReward();
         EXPECT_EQ(game->SavedInt("inters"), inters + 1);
         EXPECT_EQ(Root(), nullptr);
     }
+}
+
+TEST_F(IntersPanelTest, TheRewardPopupHoldsTheNextOfferBackUntilItIsClosed) {
+    game->ads().interstitialReady = true;
+    IntersPanel::Build();
+    RunToTappable();
+    const int diamonds = game->SavedInt("diamond");
+    game->TapOrFail(kRoot);
+    WatchIt();
+    EXPECT_EQ(game->SavedInt("diamond"), diamonds + gems) << "paid as the popup opens";
+    game->RunSeconds(waitSeconds + 5);
+    EXPECT_FALSE(Showing()) << "the second offer is due but the popup is open";
+    game->TapOrFail(std::string(kReward) + "/confrim");
+    game->RunSeconds(0.2);
+    EXPECT_TRUE(Showing());
+    EXPECT_EQ(game->SavedInt("diamond"), diamonds + gems);
 }
 
 TEST_F(IntersPanelTest, TheOfferHasNoWayOutButItsTap) {
