@@ -9,7 +9,7 @@
 namespace eng {
 
 class FontFile {
-public:
+  public:
     static std::string Locate();
     static constexpr const char* kSetting = "font.path";
     static constexpr const char* kDebianPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";

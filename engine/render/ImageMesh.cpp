@@ -75,7 +75,8 @@ void ImageMesh::Sliced(Vec2 lo, Vec2 hi, const SpriteFrame& f, Color color, Mesh
     const float vs[4] = {f.v1, f.v1 - f.border[1] * dv, f.v0 + f.border[3] * dv, f.v0};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            out.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
+            out.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                        color);
 }
 
 void ImageMesh::FilledLinear(Vec2 lo, Vec2 hi, const SpriteFrame& f, bool vertical, int origin, float amount,
@@ -85,12 +86,16 @@ void ImageMesh::FilledLinear(Vec2 lo, Vec2 hi, const SpriteFrame& f, bool vertic
     Vec2 a = lo, b = hi;
     if (!vertical) {
         const float w = (hi.x - lo.x) * amount;
-        if (origin == 1) a.x = hi.x - w;
-        else b.x = lo.x + w;
+        if (origin == 1)
+            a.x = hi.x - w;
+        else
+            b.x = lo.x + w;
     } else {
         const float h = (hi.y - lo.y) * amount;
-        if (origin == 1) a.y = hi.y - h;
-        else b.y = lo.y + h;
+        if (origin == 1)
+            a.y = hi.y - h;
+        else
+            b.y = lo.y + h;
     }
     QuadByUv(a, b, lo, hi, f, color, out);
 }
@@ -104,8 +109,8 @@ void ImageMesh::FilledRadial(Vec2 lo, Vec2 hi, const SpriteFrame& f, int origin,
     const float a0 = kStart[((origin % 4) + 4) % 4];
     const float dir = clockwise ? -1.0f : 1.0f;
     const float sweep = amount * kTwoPi;
-    // Sweep parameters where the wedge's edge passes a corner: between two of them the rectangle's border is a
-    // straight segment, so one triangle per step is exact.
+    // Sweep parameters where the wedge's edge passes a corner: between two of them the rectangle's border is
+    // a straight segment, so one triangle per step is exact.
     std::vector<float> steps{0};
     const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
     for (Vec2 k : corners) {
@@ -126,7 +131,8 @@ void ImageMesh::FilledRadial(Vec2 lo, Vec2 hi, const SpriteFrame& f, int origin,
     }
 }
 
-void ImageMesh::Build(const Image& image, Vec2 lo, Vec2 hi, const SpriteFrame* frame, Color color, Mesh& out) {
+void ImageMesh::Build(const Image& image, Vec2 lo, Vec2 hi, const SpriteFrame* frame, Color color,
+                      Mesh& out) {
     const SpriteFrame plain;
     const SpriteFrame& f = frame ? *frame : plain;
     if (frame && image.preserveAspect && image.type != Image::Type::Sliced) FitAspect(lo, hi, frame->size);
@@ -135,12 +141,15 @@ void ImageMesh::Build(const Image& image, Vec2 lo, Vec2 hi, const SpriteFrame* f
             Simple(lo, hi, f, color, out);
             break;
         case Image::Type::Sliced:
-            if (frame) Sliced(lo, hi, f, color, out);
-            else Simple(lo, hi, f, color, out);
+            if (frame)
+                Sliced(lo, hi, f, color, out);
+            else
+                Simple(lo, hi, f, color, out);
             break;
         case Image::Type::Filled:
             if (image.fillMethod == Image::FillMethod::Radial360)
-                FilledRadial(lo, hi, f, image.fillOrigin, image.fillClockwise, image.FillAmountClamped(), color, out);
+                FilledRadial(lo, hi, f, image.fillOrigin, image.fillClockwise, image.FillAmountClamped(),
+                             color, out);
             else
                 FilledLinear(lo, hi, f, image.fillMethod == Image::FillMethod::Vertical, image.fillOrigin,
                              image.FillAmountClamped(), color, out);

@@ -48,7 +48,8 @@ void Mesh::AddConvex(const std::vector<Vec2>& points, Color color) {
 float Mesh::Area() const {
     float sum = 0;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const Vec2 a = vertices[indices[i]].pos, b = vertices[indices[i + 1]].pos, c = vertices[indices[i + 2]].pos;
+        const Vec2 a = vertices[indices[i]].pos, b = vertices[indices[i + 1]].pos,
+                   c = vertices[indices[i + 2]].pos;
         sum += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
     }
     return sum;

@@ -1,6 +1,6 @@
 #pragma once
-// Triangles in a node's local space (canvas units, y up) with texture coordinates and a colour per vertex. The
-// drawer maps them to the screen through the node's transform, so rotation and mirroring come for free.
+// Triangles in a node's local space (canvas units, y up) with texture coordinates and a colour per vertex.
+// The drawer maps them to the screen through the node's transform, so rotation and mirroring come for free.
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -13,16 +13,16 @@ struct MeshVertex {
     Color color;
 };
 
-// An axis-aligned rectangle of the mesh, kept beside its two triangles: when the node is not rotated the drawer
-// copies it as a rectangle, which maps texels exactly (the software rasteriser's triangles shear large textures
-// along their diagonal).
+// An axis-aligned rectangle of the mesh, kept beside its two triangles: when the node is not rotated the
+// drawer copies it as a rectangle, which maps texels exactly (the software rasteriser's triangles shear large
+// textures along their diagonal).
 struct MeshQuad {
     Vec2 lo, hi, uvLo, uvHi;
     Color color;
 };
 
 class Mesh {
-public:
+  public:
     std::vector<MeshVertex> vertices;
     std::vector<int> indices;
     std::vector<MeshQuad> quads;

@@ -32,6 +32,11 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
 }
 
+// A float toward zero as int, as SDL converts rectangles (saturating instead of overflowing).
+int Truncate(float v) {
+    return static_cast<int>(std::clamp(v, -1e9f, 1e9f));
+}
+
 Color Gray(Color c) {
     const float l = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
     return {l, l, l, c.a};
@@ -100,8 +105,9 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, int width, int height, std::str
     : renderer_(renderer),
       width_(width),
       height_(height),
-      text_(renderer, std::move(fontPath)),
-      textures_(renderer) {
+      scaled_(renderer),
+      text_(renderer, std::move(fontPath), 1024, 512, &scaled_),
+      textures_(renderer, &scaled_) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -150,6 +156,7 @@ void SceneDrawer::Draw() {
 
 void SceneDrawer::Draw(const std::vector<Node*>& roots) {
     drawn_ = 0;
+    visible_ = {0, 0, width_, height_};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -195,6 +202,7 @@ bool SceneDrawer::ApplyClip(const Node& n) {
     RectMask::WorldRect w;
     if (!RectMask::ClipFor(&n, w)) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        visible_ = {0, 0, width_, height_};
         return true;
     }
     if (w.empty()) return false;
@@ -205,6 +213,9 @@ bool SceneDrawer::ApplyClip(const Node& n) {
     SDL_Rect r{SaturateToInt(x0), SaturateToInt(y0), SaturateToInt(x1 - x0), SaturateToInt(y1 - y0)};
     if (r.w <= 0 || r.h <= 0) return false;
     SDL_RenderSetClipRect(renderer_, &r);
+    const SDL_Rect target{0, 0, width_, height_};
+    if (!SDL_IntersectRect(&r, &target, &r)) return false;
+    visible_ = {r.x, r.y, r.w, r.h};
     return true;
 }
 
@@ -252,6 +263,34 @@ void SceneDrawer::SubmitRects(const Mesh& mesh, const Affine& toScreen, SDL_Text
         int flip = SDL_FLIP_NONE;
         if ((p1.x - p0.x) * (q.uvHi.x - q.uvLo.x) < 0) flip |= SDL_FLIP_HORIZONTAL;
         if ((p1.y - p0.y) * (q.uvHi.y - q.uvLo.y) < 0) flip |= SDL_FLIP_VERTICAL;
+        if (fastCopies && scaled_.enabled()) {
+            // The rectangle SDL's software renderer would fill: the float one truncated.
+            const SDL_Rect d{Truncate(dst.x), Truncate(dst.y), Truncate(dst.w), Truncate(dst.h)};
+            const SDL_Rect vis{visible_.x, visible_.y, visible_.w, visible_.h};
+            if (d.w <= 0 || d.h <= 0 || !SDL_HasIntersection(&d, &vis))
+                continue;  // nothing of it can be seen
+            ScaledCopyCache::Copy from{texture, false};
+            const SDL_Rect* fromRect = &src;
+            if (src.w != d.w || src.h != d.h || flip != SDL_FLIP_NONE) {
+                from = scaled_.Get(texture, src.x, src.y, src.w, src.h, d.w, d.h, flip);
+                fromRect = nullptr;
+            } else {
+                from.opaque = scaled_.Opaque(texture, src.x, src.y, src.w, src.h);
+            }
+            if (from.texture) {
+                // Unscaled: SDL blends it straight in, clipped to the target, without a temporary surface.
+                // Opaque pixels over the opaque target blend to themselves, so those are copied without
+                // blending.
+                const Uint8 alphaMod = Byte(c.a);
+                const bool copyOnly = from.opaque && alphaMod == 255;
+                SDL_SetTextureColorMod(from.texture, Byte(c.r), Byte(c.g), Byte(c.b));
+                SDL_SetTextureAlphaMod(from.texture, alphaMod);
+                if (copyOnly) SDL_SetTextureBlendMode(from.texture, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer_, from.texture, fromRect, &d);
+                if (copyOnly) SDL_SetTextureBlendMode(from.texture, SDL_BLENDMODE_BLEND);
+                continue;
+            }
+        }
         SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
         SDL_SetTextureAlphaMod(texture, Byte(c.a));
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));

@@ -1,14 +1,15 @@
 #pragma once
-// Draws the UI scene graph with one SDL renderer whose drawing area is the simulated device's screen in pixels.
-// Order: canvases by sorting order (ties: scene order), inside a canvas pre-order with later siblings on top (the
-// same order taps are found in). Inactive nodes and nodes at scale 0 draw nothing, with their subtrees.
-// Per element:
-//   Image           simple / sliced / filled (horizontal, vertical, radial 360) through SDL_RenderGeometry, so
+// Draws the UI scene graph with one SDL renderer whose drawing area is the simulated device's screen in
+// pixels. Order: canvases by sorting order (ties: scene order), inside a canvas pre-order with later siblings
+// on top (the same order taps are found in). Inactive nodes and nodes at scale 0 draw nothing, with their
+// subtrees. Per element:
+//   Image           simple / sliced / filled (horizontal, vertical, radial 360) through SDL_RenderGeometry,
+//   so
 //                   rotation and mirroring (negative scale) follow the node's transform (rectangles of a node
-//                   that is not rotated are copied as rectangles, exact to the texel); vertex colour = colour x
-//                   the alpha of every canvas group above; material "gray" draws from a desaturated copy of the
-//                   texture; "spotlight" dims with a hole (Spotlight.h). A sprite whose texture cannot be loaded
-//                   draws as a magenta box with its name (one warning).
+//                   that is not rotated are copied as rectangles, exact to the texel); vertex colour = colour
+//                   x the alpha of every canvas group above; material "gray" draws from a desaturated copy of
+//                   the texture; "spotlight" dims with a hole (Spotlight.h). A sprite whose texture cannot be
+//                   loaded draws as a magenta box with its name (one warning).
 //   Text            line-broken runs from the text cache, tinted per vertex (colour tags colour their runs).
 //   Shadow          a copy of the image or text behind it, offset, in the shadow's colour.
 //   SkeletonFigure  its slots' shapes in the current pose.
@@ -21,6 +22,7 @@
 #include "engine/base/Math.h"
 #include "engine/core/Node.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ScaledCopyCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -36,14 +38,15 @@ class ParticleEffect;
 class Shadow;
 
 class SceneDrawer {
-public:
+  public:
     // width x height: the drawing area in pixels (the device's screen). fontPath "" draws no text.
     SceneDrawer(SDL_Renderer* renderer, int width, int height, std::string fontPath);
     ~SceneDrawer();
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-    // Clears to black and draws everything under the roots (default: the running engine's scene and kept root).
+    // Clears to black and draws everything under the roots (default: the running engine's scene and kept
+    // root).
     void Draw();
     void Draw(const std::vector<Node*>& roots);
 
@@ -54,16 +57,24 @@ public:
     int height() const { return height_; }
     // Elements drawn by the last Draw.
     int drawnElements() const { return drawn_; }
+    ScaledCopyCache& scaledCopies() { return scaled_; }
+    // Off: every rectangle goes to SDL as it is (scaled and mirrored by SDL, nothing culled), as a reference
+    // for what the fast path must draw.
+    bool fastCopies = true;
 
-private:
+  private:
     struct Item;
     SDL_Renderer* renderer_;
     int width_, height_;
+    ScaledCopyCache scaled_;  // before the caches that hand it their pixels
     TextCache text_;
     TextureCache textures_;
     Affine screenFromWorld_;
     Mesh mesh_;
     int drawn_ = 0;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } visible_;  // the target, or the clip rectangle when one is set
 
     void Collect(const std::vector<Node*>& roots, std::vector<Item>& out) const;
     bool ApplyClip(const Node& n);

@@ -1,7 +1,7 @@
 #pragma once
-// The tutorial spotlight: an image whose material has shader "spotlight" draws its colour (the dimming) over its
-// rectangle except for a hole. The hole is read each frame from these material parameters, all in the canvas
-// root's local coordinates (canvas units, origin at the canvas centre):
+// The tutorial spotlight: an image whose material has shader "spotlight" draws its colour (the dimming) over
+// its rectangle except for a hole. The hole is read each frame from these material parameters, all in the
+// canvas root's local coordinates (canvas units, origin at the canvas centre):
 //   "_MaskType"  float    0 circle, 1 rectangle, 2 none (the whole rectangle is dimmed)
 //   "_Center"    vector   hole centre (x, y, 0, 0)
 //   "_Silder"    float    circle radius (0: no hole, the screen is filled)

@@ -6,19 +6,29 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/render/ScaledCopyCache.h"
 
 namespace eng {
 namespace {
-int ClampSize(int px) { return std::clamp(px, 1, 512); }
+int ClampSize(int px) {
+    return std::clamp(px, 1, 512);
+}
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t runCapacity, size_t layoutCapacity)
-    : renderer_(renderer), fontPath_(std::move(fontPath)), runCapacity_(std::max<size_t>(runCapacity, 1)),
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, size_t runCapacity, size_t layoutCapacity,
+                     ScaledCopyCache* keep)
+    : renderer_(renderer),
+      keep_(keep),
+      fontPath_(std::move(fontPath)),
+      runCapacity_(std::max<size_t>(runCapacity, 1)),
       layoutCapacity_(std::max<size_t>(layoutCapacity, 1)) {}
 
 TextCache::~TextCache() {
     for (auto& e : runOrder_)
-        if (e.run.texture) SDL_DestroyTexture(e.run.texture);
+        if (e.run.texture) {
+            if (keep_) keep_->Forget(e.run.texture);
+            SDL_DestroyTexture(e.run.texture);
+        }
     for (auto& [px, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
@@ -27,7 +37,8 @@ TTF_Font* TextCache::Font(int px) {
     auto it = fonts_.find(px);
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = fontPath_.empty() ? nullptr : TTF_OpenFontIndex(fontPath_.c_str(), px, 0);
-    if (!f && !fontPath_.empty()) log::WarningOnce("font " + fontPath_ + " cannot be opened: " + TTF_GetError());
+    if (!f && !fontPath_.empty())
+        log::WarningOnce("font " + fontPath_ + " cannot be opened: " + TTF_GetError());
     fonts_[px] = f;
     return f;
 }
@@ -65,8 +76,11 @@ const GlyphRun& TextCache::Run(std::string_view text, int pixelSize) {
             run.texture = SDL_CreateTextureFromSurface(renderer_, s);
             run.w = s->w;
             run.h = s->h;
-            SDL_FreeSurface(s);
             if (run.texture) SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
+            if (run.texture && keep_)
+                keep_->Keep(run.texture, s);
+            else
+                SDL_FreeSurface(s);
         }
         ++rasterised_;
     }
@@ -74,7 +88,10 @@ const GlyphRun& TextCache::Run(std::string_view text, int pixelSize) {
     runs_[key] = runOrder_.begin();
     while (runOrder_.size() > runCapacity_) {
         auto& last = runOrder_.back();
-        if (last.run.texture) SDL_DestroyTexture(last.run.texture);
+        if (last.run.texture) {
+            if (keep_) keep_->Forget(last.run.texture);
+            SDL_DestroyTexture(last.run.texture);
+        }
         runs_.erase(last.key);
         runOrder_.pop_back();
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Text for one SDL renderer: fonts by pixel size, and glyph runs (a piece of text in one size) rendered once in
-// white and kept in a least-recently-used cache, so that colour and alpha tweens only change vertex colours and a
-// label that does not change is never rasterised again. Layouts (line breaks) are cached the same way.
+// Text for one SDL renderer: fonts by pixel size, and glyph runs (a piece of text in one size) rendered once
+// in white and kept in a least-recently-used cache, so that colour and alpha tweens only change vertex
+// colours and a label that does not change is never rasterised again. Layouts (line breaks) are cached the
+// same way.
 #include <cstdint>
 #include <list>
 #include <map>
@@ -19,6 +20,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
+class ScaledCopyCache;
+
 struct GlyphRun {
     SDL_Texture* texture = nullptr;  // white text on transparent; nullptr for empty text
     int w = 0, h = 0;                // pixels
@@ -31,9 +34,11 @@ struct CachedLayout {
 };
 
 class TextCache {
-public:
+  public:
     // fontPath "" disables text (every run is empty).
-    TextCache(SDL_Renderer* renderer, std::string fontPath, size_t runCapacity = 1024, size_t layoutCapacity = 512);
+    // keep (optional) receives the pixels of every run rasterised, for scaled copies.
+    TextCache(SDL_Renderer* renderer, std::string fontPath, size_t runCapacity = 1024,
+              size_t layoutCapacity = 512, ScaledCopyCache* keep = nullptr);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -50,7 +55,7 @@ public:
     uint64_t hits() const { return hits_; }
     size_t size() const { return runs_.size(); }
 
-private:
+  private:
     TTF_Font* Font(int pixelSize);
     struct RunEntry {
         std::string key;
@@ -61,6 +66,7 @@ private:
         CachedLayout layout;
     };
     SDL_Renderer* renderer_;
+    ScaledCopyCache* keep_;
     std::string fontPath_;
     size_t runCapacity_, layoutCapacity_;
     std::map<int, TTF_Font*> fonts_;

@@ -17,7 +17,9 @@ struct Token {
     bool newline = false;
 };
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t';
+}
 
 std::vector<Token> Tokenize(const std::vector<std::string>& runs) {
     std::vector<Token> tokens;
@@ -68,7 +70,7 @@ std::string Encode(const std::vector<Glyph>& g, size_t from, size_t to) {
 }
 
 class LineBuilder {
-public:
+  public:
     LineBuilder(float maxWidth, const TextLayout::Measure& measure) : max_(maxWidth), measure_(measure) {}
 
     void Add(const Token& t) {
@@ -94,7 +96,7 @@ public:
         return std::move(lines_);
     }
 
-private:
+  private:
     float max_;
     const TextLayout::Measure& measure_;
     std::vector<Glyph> line_;
@@ -149,9 +151,31 @@ bool TextLayout::IsBreakAnywhere(char32_t c) {
 
 bool TextLayout::IsClosingPunctuation(char32_t c) {
     switch (c) {
-        case ',': case '.': case '!': case '?': case ';': case ':': case ')': case ']': case '%':
-        case U'，': case U'。': case U'！': case U'？': case U'、': case U'；': case U'：': case U'）':
-        case U'》': case U'〉': case U'」': case U'』': case U'】': case U'…': case U'～': case U'·':
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ';':
+        case ':':
+        case ')':
+        case ']':
+        case '%':
+        case U'，':
+        case U'。':
+        case U'！':
+        case U'？':
+        case U'、':
+        case U'；':
+        case U'：':
+        case U'）':
+        case U'》':
+        case U'〉':
+        case U'」':
+        case U'』':
+        case U'】':
+        case U'…':
+        case U'～':
+        case U'·':
             return true;
         default:
             return false;

@@ -2,7 +2,8 @@
 // Line breaking of a label, independent of any font library: the caller measures text. Rules:
 //   - "\n" always breaks;
 //   - a CJK character (ideographs, kana, hangul, full-width forms and CJK punctuation) may break before it,
-//     except closing punctuation ("，。！？、；：）》」』" and ASCII ",.!?;:)"), which stays with the character before;
+//     except closing punctuation ("，。！？、；：）》」』" and ASCII ",.!?;:)"), which stays with the
+//     character before;
 //   - other text breaks at spaces; a word wider than the line breaks between characters;
 //   - spaces at the end of a line take no room.
 // A width of 0 or less means no wrapping (only "\n" breaks).
@@ -27,12 +28,13 @@ struct TextLine {
 };
 
 class TextLayout {
-public:
+  public:
     // Width of a piece of text in the caller's units.
     using Measure = std::function<float(std::string_view)>;
 
     // runs: the label's text split into coloured runs (see Text::ParseRichText).
-    static std::vector<TextLine> Break(const std::vector<std::string>& runs, float maxWidth, const Measure& measure);
+    static std::vector<TextLine> Break(const std::vector<std::string>& runs, float maxWidth,
+                                       const Measure& measure);
     // True for characters that may start a line anywhere (CJK).
     static bool IsBreakAnywhere(char32_t c);
     // True for punctuation that never starts a line.

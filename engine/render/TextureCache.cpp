@@ -6,20 +6,38 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/ScaledCopyCache.h"
 #include "engine/res/Resources.h"
 
 namespace eng {
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    Clear();
+}
 
 void TextureCache::Clear() {
     for (auto& [path, e] : entries_) {
-        if (e.color.texture) SDL_DestroyTexture(e.color.texture);
-        if (e.gray.texture) SDL_DestroyTexture(e.gray.texture);
+        if (e.color.texture) DestroyTexture(e.color.texture);
+        if (e.gray.texture && e.gray.texture != e.color.texture) DestroyTexture(e.gray.texture);
     }
     entries_.clear();
-    if (dot_) SDL_DestroyTexture(dot_);
+    if (dot_) DestroyTexture(dot_);
     dot_ = nullptr;
+}
+
+SDL_Texture* TextureCache::MakeTexture(SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (t && keep_)
+        keep_->Keep(t, s);
+    else
+        SDL_FreeSurface(s);
+    return t;
+}
+
+void TextureCache::DestroyTexture(SDL_Texture* t) {
+    if (keep_) keep_->Forget(t);
+    SDL_DestroyTexture(t);
 }
 
 void TextureCache::Desaturate(SDL_Surface* s) {
@@ -52,12 +70,10 @@ const TextureInfo& TextureCache::Get(std::string_view path, bool gray) {
             SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(loaded);
             if (s) {
-                e.color.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 e.color.w = s->w;
                 e.color.h = s->h;
-                SDL_FreeSurface(s);
+                e.color.texture = MakeTexture(s);
             }
-            if (e.color.texture) SDL_SetTextureBlendMode(e.color.texture, SDL_BLENDMODE_BLEND);
         } else {
             log::WarningOnce("texture " + file + " cannot be loaded: " + IMG_GetError());
         }
@@ -71,11 +87,9 @@ const TextureInfo& TextureCache::Get(std::string_view path, bool gray) {
         if (SDL_Surface* s = IMG_Load(file.c_str())) {
             if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
                 Desaturate(c);
-                e.gray.texture = SDL_CreateTextureFromSurface(renderer_, c);
                 e.gray.w = c->w;
                 e.gray.h = c->h;
-                SDL_FreeSurface(c);
-                if (e.gray.texture) SDL_SetTextureBlendMode(e.gray.texture, SDL_BLENDMODE_BLEND);
+                e.gray.texture = MakeTexture(c);
             }
             SDL_FreeSurface(s);
         }
@@ -100,9 +114,7 @@ SDL_Texture* TextureCache::SoftDot() {
         }
     }
     SDL_UnlockSurface(s);
-    dot_ = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
-    if (dot_) SDL_SetTextureBlendMode(dot_, SDL_BLENDMODE_BLEND);
+    dot_ = MakeTexture(s);
     return dot_;
 }
 

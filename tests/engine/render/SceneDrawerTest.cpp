@@ -1,7 +1,6 @@
-// Draws small scenes offscreen at the device's 1080 x 1920 and reads pixels back. The canvas has no scaler, so one
-// canvas unit is one pixel and canvas (0, 0) is the screen's centre (540, 960 from the top).
+// Draws small scenes offscreen at the device's 1080 x 1920 and reads pixels back. The canvas has no scaler,
+// so one canvas unit is one pixel and canvas (0, 0) is the screen's centre (540, 960 from the top).
 #include <SDL.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,7 +34,7 @@ struct Rgb {
 };
 
 class SceneDrawerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Resources::SetRoot(IDLE_ASSETS_DIR);
         Screen::Reset();
@@ -71,7 +70,8 @@ protected:
         SDL_Surface* s = renderer->surface();
         const int px = static_cast<int>(540 + x), py = static_cast<int>(960 - y);
         const Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + py * s->pitch)[px];
-        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                static_cast<int>(p & 0xFF)};
     }
     // Pixels of the screen rectangle (SDL coordinates) for which pred holds.
     int Count(int x0, int y0, int x1, int y1, const std::function<bool(Uint32)>& pred) const {
@@ -86,7 +86,8 @@ protected:
         SDL_Surface* s = renderer->surface();
         std::vector<Uint32> out;
         for (int y = 0; y < s->h; ++y)
-            for (int x = 0; x < s->w; ++x) out.push_back(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x]);
+            for (int x = 0; x < s->w; ++x)
+                out.push_back(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x]);
         return out;
     }
 
@@ -119,7 +120,8 @@ TEST_F(SceneDrawerTest, DemoTemplateShowsItsArtAndChineseText) {
         << "the frame is not blank";
     // The label's own pixels: what changes in its rectangle when it is hidden.
     const auto corners = chinese->node()->GetWorldCorners();
-    const Vec3 lo = Camera::main()->WorldToScreenPoint(corners[0]), hi = Camera::main()->WorldToScreenPoint(corners[2]);
+    const Vec3 lo = Camera::main()->WorldToScreenPoint(corners[0]),
+               hi = Camera::main()->WorldToScreenPoint(corners[2]);
     const int x0 = static_cast<int>(lo.x), x1 = static_cast<int>(hi.x);
     const int y0 = 1920 - static_cast<int>(hi.y), y1 = 1920 - static_cast<int>(lo.y);
     chinese->SetEnabled(false);
@@ -189,6 +191,71 @@ TEST_F(SceneDrawerTest, RectMaskClipsChildrenToItsRectangle) {
     EXPECT_TRUE(Near(At(0, -200), {0, 0, 0}));
 }
 
+// Scaled, mirrored, tinted, faded, half off screen and masked sprites: the fast copies (culled, pre-scaled,
+// unblended where opaque) draw what SDL draws from the same rectangles (up to the blend's rounding), and a
+// copy wholly off screen is never made. Inside a mask they draw the unmasked picture's pixels exactly where
+// SDL's own clipped scaling shifts the picture by up to a texel.
+TEST_F(SceneDrawerTest, FastCopiesDrawWhatSdlDraws) {
+    SpritePtr gem = SpriteCatalog::GetAtlasSprite("Atlas/sprite", "att_0");
+    ASSERT_TRUE(gem);
+    struct Case {
+        float x, y, w, h;
+        Vec3 scale;
+        Color color;
+    };
+    const Case cases[] = {
+        {-300, 600, 300, 200, {1, 1, 1}, Color::White()},    // stretched
+        {200, 600, 250, 250, {-1, 1, 1}, Color::White()},    // mirrored left to right
+        {-300, 200, 200, 300, {1, -1, 1}, {1, 0.5f, 0.2f}},  // upside down, tinted
+        {250, 200, 180, 180, {-1, -1, 1}, {1, 1, 1, 0.5f}},  // both, faded
+        {-500, -200, 400, 400, {1, 1, 1}, Color::White()},   // half off the left edge
+        {0, -2000, 300, 300, {1, 1, 1}, Color::White()},     // wholly below the screen
+    };
+    for (const Case& c : cases) {
+        Image* img = Box(canvas, "gem", c.x, c.y, c.w, c.h, c.color);
+        img->sprite = gem;
+        img->node()->localScale = c.scale;
+    }
+    Node* view = canvas->CreateChild("view");
+    view->anchoredPosition = {200, -500};
+    view->sizeDelta = {200, 200};
+    auto* mask = view->AddComponent<RectMask>();
+    Box(view, "masked", 60, 40, 500, 300, Color::White())->sprite = gem;
+    auto worstDifference = [](const std::vector<Uint32>& a, const std::vector<Uint32>& b, int x0, int y0,
+                              int x1, int y1) {
+        int worst = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const size_t i = static_cast<size_t>(y) * 1080 + x;
+                    worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                                                     static_cast<int>((b[i] >> shift) & 0xFF)));
+                }
+        return worst;
+    };
+    // The mask's window on screen: x 640..840, y 1360..1560.
+    const int wx0 = 640, wy0 = 1360, wx1 = 840, wy1 = 1560;
+
+    SceneDrawer& drawer = *renderer->drawer();
+    drawer.fastCopies = false;
+    mask->SetEnabled(false);
+    Draw();
+    const std::vector<Uint32> unmasked = Snapshot();
+    mask->SetEnabled(true);
+    Draw();
+    const std::vector<Uint32> reference = Snapshot();
+    drawer.fastCopies = true;
+    for (int pass = 0; pass < 2; ++pass) {  // making the scaled copies, then drawing from them
+        Draw();
+        const std::vector<Uint32> fast = Snapshot();
+        EXPECT_LE(worstDifference(fast, reference, 0, 0, 1080, wy0), 2) << "pass " << pass;
+        EXPECT_LE(worstDifference(fast, unmasked, wx0, wy0, wx1, wy1), 2) << "pass " << pass;
+        EXPECT_EQ(Count(wx1 + 2, wy0, 1080, wy1, [](Uint32 p) { return (p & 0xFFFFFF) != 0; }), 0)
+            << "clipped";
+    }
+    EXPECT_EQ(drawer.scaledCopies().copies(), 6u);
+}
+
 TEST_F(SceneDrawerTest, GrayMaterialDrawsADesaturatedSprite) {
     SpritePtr gem = SpriteCatalog::GetAtlasSprite("Atlas/sprite", "att_0");
     ASSERT_TRUE(gem) << "generated art has the attribute icons";
@@ -212,8 +279,8 @@ TEST_F(SceneDrawerTest, SpotlightDimsAroundAHoleFromItsParameters) {
     dim->material = std::make_shared<Material>("Guide", std::string(spotlight::kShader));
     struct Case {
         int type;
-        Vec2 hole;      // a point inside the hole
-        Vec2 outside;   // a point outside it
+        Vec2 hole;     // a point inside the hole
+        Vec2 outside;  // a point outside it
     };
     const Case cases[] = {{0, {0, 150}, {0, 250}}, {1, {280, 90}, {0, 110}}};
     for (const Case& k : cases) {
@@ -260,7 +327,10 @@ TEST_F(SceneDrawerTest, ATextColourChangeReusesTheRasterisedRun) {
     TextCache& cache = renderer->drawer()->text();
     const uint64_t rasterised = cache.rasterised();
     EXPECT_GE(rasterised, 2u) << "two coloured runs";
-    auto reds = [&] { return Count(0, 0, 1080, 1920, [](Uint32 p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60; }); };
+    auto reds = [&] {
+        return Count(0, 0, 1080, 1920,
+                     [](Uint32 p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60; });
+    };
     const int redBefore = reds();
     EXPECT_GT(redBefore, 50) << "the tagged run is red";
     t->color = {1, 1, 1, 0.5f};
