@@ -246,7 +246,8 @@ void Model::Load(const BuildOptions& options) {
                                       NormalWeight(*value)});
         }
     }
-    incomeRateDic = ReadById<IncomeRate>("Data/draw", true);
+    std::vector<TableReader::Row<IncomeRate>> drawRows;
+    incomeRateDic = ReadById<IncomeRate>("Data/draw", true, &drawRows);
     mainTaskDic = ReadById<MainTask>("Data/mainTask", false);
     dailyTaskDic = ReadById<DailyTask>("Data/dailyTask", true);
     arenaNameDic = ReadById<ArenaName>("Data/arenaName", true);
@@ -257,6 +258,7 @@ void Model::Load(const BuildOptions& options) {
     if (atlasLoader) atlasLoader(*this);
 
     CheckGlobals();
+    CheckChestsAndWheel(drawRows.empty() ? 0 : drawRows.back().line);
     CheckUnitMarks();
     if (profitFault) throw *profitFault;
     WriteFirstRunDefaults();
@@ -295,6 +297,34 @@ void Model::CheckGlobals() {
                                       NormalWeight(*TextParse::ParseBigNum(*text))});
         }
     }
+}
+
+// The prize wheel draws from 1 to the weight total - 1 over six slots, the chests deal from a pool of twelve cards
+// and show one common card: settings outside that would crash a spin or silently drop cards, so they stop the load.
+void Model::CheckChestsAndWheel(int drawLastLine) const {
+    const int lastLine = drawLastLine;
+    if (incomeRateDic.size() != kWheelSlots)
+        throw ConfigError("Data/draw.json", lastLine,
+                          "the prize wheel needs " + std::to_string(kWheelSlots) + " rows, not " +
+                              std::to_string(incomeRateDic.size()));
+    long long weights = 0;
+    for (const auto& [id, rate] : incomeRateDic) weights += rate.prob;
+    if (weights < 2)
+        throw ConfigError("Data/draw.json", lastLine,
+                          "the weights (\"prob\") must add up to at least 2, not " + std::to_string(weights));
+    auto fail = [this](std::string_view key, const std::string& what) {
+        throw ConfigError("Data/global.json", globalLine_.find(key)->second,
+                          std::string("the setting \"") + std::string(key) + "\" " + what);
+    };
+    for (std::string_view key : {"gorgeousPrice", "normalCD"})
+        if (TextParse::ParseIntList(*FindGlobal(key)).value_or(std::vector<int>{}).empty())
+            fail(key, "needs at least one entry");
+    if (TextParse::ParseIntList(*FindGlobal("normalAward"))->front() != 1)
+        fail("normalAward", "must give 1 card (\"1#0\"): the common chest shows one card");
+    const int luxuryCards = TextParse::ParseIntList(*FindGlobal("gorgeousAward"))->front();
+    if (luxuryCards < 1 || luxuryCards > kRevealCards)
+        fail("gorgeousAward", "must give 1 to " + std::to_string(kRevealCards) + " cards, not " +
+                                  std::to_string(luxuryCards));
 }
 
 void Model::CheckUnitMarks() const {

@@ -45,6 +45,9 @@ public:
     static Model* instance;
     // The wallet announces a gold change at most once within this many seconds.
     static constexpr float limitTime = 0.2f;
+    // The prize wheel has this many slots; a card reveal deals at most kRevealCards cards.
+    static constexpr size_t kWheelSlots = 6;
+    static constexpr int kRevealCards = 12;
     // Loads the atlases named by sprite, otherSprite and role; set by the engine layer (none: nothing to load).
     static std::function<void(Model&)> atlasLoader;
     // Told the total number of owned cards after every change of havePropList (the main screen's card count).
@@ -118,6 +121,8 @@ private:
     explicit Model(const BuildOptions& options);
     void Load(const BuildOptions& options);
     void CheckGlobals();
+    // The prize wheel's slots and the chests' card counts ("Data/draw", the chest settings).
+    void CheckChestsAndWheel(int drawLastLine) const;
     void CheckUnitMarks() const;
     void RestoreHavePropList();
     void SaveHavePropList() const;
