@@ -66,6 +66,7 @@ class ChestsGame : public EconomyGame {
         game->RunSeconds(0.4);
     }
 
+public:
     static constexpr const char* kReveal = "Canvas/treasureChestShowResultPanel(Clone)";
     static constexpr const char* kChests =
         "Canvas/gamePanel(Clone)/shopPanel(Clone)/treasureChestPanel(Clone)";
