@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battles/BattleHooks.h"
 #include "battles/BossBattleLink.h"
@@ -273,7 +274,13 @@ void GameComposition::FillHooks() {
     MainScreenHooks::levelTab = [map](bool on) { on ? map->OpenPanel() : map->ClosePanel(); };
     // battles: a victory's four or more cards go to the card reveal, whose close hands over to the boss battle.
     TreasureChestShowResultPanel* reveal = treasureChestShowResultPanel_.get();
-    BattleHooks::cardReveal = [reveal](const std::vector<int>& ids) { reveal->OpenPanel(ids); };
+    // The list entry: a victory's cards are not owned yet, the reveal grants them.
+    BattleHooks::cardReveal = [reveal](const std::vector<int>& ids) {
+        std::vector<std::string> cards;
+        cards.reserve(ids.size());
+        for (int id : ids) cards.push_back(std::to_string(id));
+        reveal->OpenPanel(cards);
+    };
     TreasureChestShowResultPanel::bossHandOver = [] {
         if (BossBattleLink::instance && BossBattleLink::instance->IsOpen()) BossBattleLink::instance->AfterReward();
     };

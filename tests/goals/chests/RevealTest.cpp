@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ChestsGame.h"
+#include "battles/BattleHooks.h"
 
 namespace {
 
@@ -171,6 +172,15 @@ TEST_F(CardReveal, ARareCardGlowsTwinklesAndItsLightGoesAtTheClose) {
     for (int s = 0; s < 3; ++s) EXPECT_EQ(Card(0).starImg[static_cast<size_t>(s)]->localScale.x, 0) << s;
     game->RunSeconds(1);
     EXPECT_EQ(Card(0).starImg[0]->localScale.x, 0) << "the stars stopped twinkling";
+}
+
+TEST_F(CardReveal, ABattleVictoryHandsItsCardsToTheListEntry) {
+    const int before = OwnedTotal();
+    BattleHooks::OpenCardReveal({0, 1, 2, 3});
+    EXPECT_EQ(OwnedTotal(), before + 4) << "a victory's cards are granted by the reveal";
+    EXPECT_EQ(Reveal().transform->localScale.x, 1);
+    EXPECT_FALSE(Reveal().treasureChestImg->activeSelf());
+    EXPECT_EQ(Reveal().propCount, before);
 }
 
 TEST_F(CardReveal, EmptyOversizedAndBadRevealsAreMadeSafe) {
