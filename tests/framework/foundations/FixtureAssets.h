@@ -118,7 +118,11 @@ public:
              {R"({"id":0,"character":0,"type":1,"param":2,"gorgeous":10,"normal":20,"quality":0})",
               R"({"id":1,"character":1,"type":2,"param":3,"gorgeous":5,"normal":5,"quality":1})"}},
             {"Data/awaken", {R"({"id":0,"multiplying":[2,3,4,5],"price":["1#2","1.5#3"],"pic":["a0","a1"]})"}},
-            {"Data/draw", {R"({"id":0,"award":[0,1],"prob":10})", R"({"id":1,"award":[1,50],"prob":5})"}},
+            // The prize wheel has six slots.
+            {"Data/draw",
+             {R"({"id":0,"award":[0,1],"prob":10})", R"({"id":1,"award":[1,50],"prob":5})",
+              R"({"id":2,"award":[2,60],"prob":5})", R"({"id":3,"award":[1,5],"prob":5})",
+              R"({"id":4,"award":[2,120],"prob":5})", R"({"id":5,"award":[1,20],"prob":1})"}},
             {"Data/mainTask",
              {R"({"id":0,"name":1,"goal":1,"desc":2,"type":1,"param":"1#2","pic":"t0","award":10,"state":0,"guide":0})"}},
             {"Data/dailyTask",
@@ -139,7 +143,7 @@ public:
                 {"cashForReincarnated2", "2.5"}, {"reincarnatedCD", "3600"},   {"reincarnatedADs", "1.5"},
                 {"Block1", "0.1"},            {"Block2", "0.25"},              {"wantedDailyTimes", "5"},
                 {"drawCD", "600"},            {"normalSum", "100"},            {"gorgeousSum", "15"},
-                {"normalDaily", "3"},         {"normalAward", "3#0"},          {"gorgeousAward", "5#0"},
+                {"normalDaily", "3"},         {"normalAward", "1#0"},          {"gorgeousAward", "5#0"},
                 {"gorgeousPrice", "100#200#300"}, {"normalCD", "60#120"},      {"firstCardItem", "1"},
                 {"unusedKey", "anything"}};
     }
