@@ -2,8 +2,8 @@
 
 #include "economy/AwakenPanelItem.h"
 #include "engine/ui/Templates.h"
-#include "framework/EventCenter.h"
-#include "framework/Model.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/Model.h"
 
 AwakenPanel::AwakenPanel(eng::Node* r) : root(r) {
     if (!r) throw std::invalid_argument("AwakenPanel needs the root of its template (got none)");

@@ -6,13 +6,13 @@
 #include "engine/base/Log.h"
 #include "engine/res/SpriteCatalog.h"
 #include "engine/ui/Templates.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/TextParse.h"
-#include "framework/View.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/foundations/TextParse.h"
+#include "framework/shell/View.h"
 
 namespace {
-GamePanel* Game() { return View::instance ? View::instance->gamePanel.get() : nullptr; }
+GamePanel* Game() { return View::instance ? View::instance->gamePanel : nullptr; }
 }  // namespace
 
 AwakenPanelItem::AwakenPanelItem(eng::Node* r, const Awake& a) : root(r), awake(a) {

@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/Awake.h"
-#include "framework/BigNum.h"
+#include "framework/foundations/Awake.h"
+#include "framework/foundations/BigNum.h"
 
 class AwakenPanelItem {
   public:

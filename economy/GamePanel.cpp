@@ -139,9 +139,13 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
     auto shopClose = [] {
         if (View::instance && View::instance->shopPanel) View::instance->shopPanel->ClosePanel();
     };
-    // The level map and the achievements belong to later subsystems: their tabs go through the hooks. The
-    // transmigration opens its panel once that feature lands.
-    const std::function<void()> nothing = [] {};
+    auto tsgOpen = [] {
+        if (View::instance && View::instance->transmigrationPanel) View::instance->transmigrationPanel->OpenPanel();
+    };
+    auto tsgClose = [] {
+        if (View::instance && View::instance->transmigrationPanel) View::instance->transmigrationPanel->ClosePanel();
+    };
+    // The level map and the achievements belong to later subsystems: their tabs go through the hooks.
     auto hookTab = [](std::function<void(bool)>* hook, bool on) {
         return [hook, on] {
             if (*hook) (*hook)(on);
@@ -159,7 +163,7 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
         {giftTg.get(), &icon_gift, &icon_giftSelected, giftOpen, giftClose, false},
         {levelTg.get(), &icon_level, &icon_levelSelected, hookTab(&MainScreenHooks::levelTab, true),
          hookTab(&MainScreenHooks::levelTab, false), false},
-        {transmigrationTg.get(), &icon_transmigration, &icon_transmigrationSelected, nothing, nothing, true},
+        {transmigrationTg.get(), &icon_transmigration, &icon_transmigrationSelected, tsgOpen, tsgClose, true},
         {achievementTg.get(), &icon_achievement, &icon_achievementSelected,
          hookTab(&MainScreenHooks::achievementTab, true), hookTab(&MainScreenHooks::achievementTab, false), false},
     };

@@ -1,8 +1,13 @@
 #pragma once
-// The gift tab: a container with its own small tab bar for the strengthen upgrades and the production targets
-// (each sub-panel joins with its feature). Opened and closed by the main screen's gift toggle.
+// The gift tab: a container with its own small tab bar for the strengthen upgrades and the production targets.
+// Opened and closed by the main screen's gift toggle; it builds both pages and forwards every step to them.
+#include <memory>
+
 #include "engine/core/Node.h"
 #include "engine/ui/Toggle.h"
+
+class StrengthenPanel;
+class TargetPanel;
 
 class GiftPanel {
   public:
@@ -15,11 +20,13 @@ class GiftPanel {
     void OpenPanel();
     // Closes the sub-panels and the tab; the tutorial's end reward follows while it has not been given.
     void ClosePanel();
-    // Sub-panels' start-up and shutdown steps (strengthen, then target), once they exist.
+    // Sub-panels' start-up and shutdown steps (strengthen, then target).
     void StartUp();
     void Shutdown();
 
     eng::Ref<eng::Node> root;
+    std::unique_ptr<StrengthenPanel> strengthenPanel;
+    std::unique_ptr<TargetPanel> targetPanel;
     eng::Ref<eng::Toggle> stToggle, tgToggle;
     eng::Ref<eng::Node> mask_stImg, mask_tgImg;
 

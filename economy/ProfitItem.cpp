@@ -442,7 +442,9 @@ void ProfitItem::UpdatePointShow() {
     static const std::vector<std::vector<float>> kNoRows;
     const auto& rows = list != Model::instance->targetDic.end() ? list->second : kNoRows;
     const int i = targetIndex;
-    if (i < 0 || static_cast<size_t>(i) >= rows.size()) {
+    // Once every row is finished the query reports index 0: the row of pips goes, rather than showing row 0's
+    // group empty.
+    if (i < 0 || static_cast<size_t>(i) >= rows.size() || TargetPanel::AllFinished(profit.id)) {
         targetPoint->localScale = {0, 0, 0};
         return;
     }

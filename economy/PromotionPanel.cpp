@@ -4,9 +4,9 @@
 #include "economy/PromotionPanelItem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Templates.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 
 PromotionPanel::PromotionPanel(eng::Node* r) : root(r) {
     if (!r) throw std::invalid_argument("PromotionPanel needs the root of its template (got none)");

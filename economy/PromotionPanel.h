@@ -8,7 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "framework/BigNum.h"
+#include "framework/foundations/BigNum.h"
 
 class PromotionPanelItem;
 

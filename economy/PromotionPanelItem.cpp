@@ -6,14 +6,14 @@
 #include "engine/base/Format.h"
 #include "engine/res/SpriteCatalog.h"
 #include "engine/ui/Templates.h"
-#include "framework/CurrencyAnim.h"
-#include "framework/EventCenter.h"
-#include "framework/Model.h"
-#include "framework/Tool.h"
-#include "framework/View.h"
+#include "framework/tools/CurrencyAnim.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/Model.h"
+#include "framework/tools/Tool.h"
+#include "framework/shell/View.h"
 
 namespace {
-GamePanel* Game() { return View::instance ? View::instance->gamePanel.get() : nullptr; }
+GamePanel* Game() { return View::instance ? View::instance->gamePanel : nullptr; }
 }  // namespace
 
 PromotionPanelItem::PromotionPanelItem(eng::Node* r, const DiamondShop& offer, PromotionPanel& owner)

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/DiamondShop.h"
+#include "framework/foundations/DiamondShop.h"
 
 class PromotionPanel;
 

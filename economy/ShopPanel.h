@@ -1,11 +1,15 @@
 #pragma once
 // The shop tab: a container with its own small tab bar for the promotion shop, the treasure chests and the
-// awaken shop (each sub-panel joins with its feature). Opened and closed by the main screen's shop toggle;
+// awaken shop (the chest page is built by its own subsystem). Opened and closed by the main screen's shop toggle;
 // opening it with no sub-tab chosen chooses the chests.
 #include <functional>
+#include <memory>
 
 #include "engine/core/Node.h"
 #include "engine/ui/Toggle.h"
+
+class AwakenPanel;
+class PromotionPanel;
 
 class ShopPanel {
   public:
@@ -17,11 +21,13 @@ class ShopPanel {
 
     void OpenPanel();
     void ClosePanel();
-    // Sub-panels' start-up and shutdown steps (promotion, chest, awaken), once they exist.
+    // Sub-panels' start-up and shutdown steps (promotion, chest, awaken).
     void StartUp();
     void Shutdown();
 
     eng::Ref<eng::Node> root;
+    std::unique_ptr<PromotionPanel> promotionPanel;
+    std::unique_ptr<AwakenPanel> awakePanel;
     eng::Ref<eng::Toggle> treasureChestTg, promotionTg, awakeTg;
     eng::Ref<eng::Node> treasureChestMaskImg, promotionMaskImg, awakeMaskImg;
 
@@ -36,5 +42,6 @@ class ShopPanel {
 
   private:
     static void RunPageStep(const std::function<void()>& step);
-
+    // Closes whichever of the chest, promotion and awaken pages has its toggle on.
+    void ClosePages();
 };

@@ -8,16 +8,16 @@
 #include "economy/TransmigrationPanel.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Templates.h"
-#include "framework/Controller.h"
-#include "framework/EventCenter.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/Tool.h"
-#include "framework/View.h"
+#include "framework/shell/Controller.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/tools/Tool.h"
+#include "framework/shell/View.h"
 
 namespace {
 
-GamePanel* Game() { return View::instance ? View::instance->gamePanel.get() : nullptr; }
+GamePanel* Game() { return View::instance ? View::instance->gamePanel : nullptr; }
 
 // The items an upgrade reaches: its own, or every item when compId names none.
 template <class F>

@@ -12,8 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "framework/BigNum.h"
-#include "framework/Invest.h"
+#include "framework/foundations/BigNum.h"
+#include "framework/foundations/Invest.h"
 
 class StrengthenPanelItem;
 

@@ -7,14 +7,14 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Templates.h"
-#include "framework/EventCenter.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 
 namespace {
 
-GamePanel* Game() { return View::instance ? View::instance->gamePanel.get() : nullptr; }
+GamePanel* Game() { return View::instance ? View::instance->gamePanel : nullptr; }
 
 bool IsProfitId(int id) { return Model::instance && Model::instance->profitDic.count(id) != 0; }
 

@@ -10,7 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/Invest.h"
+#include "framework/foundations/Invest.h"
 
 class StrengthenPanel;
 

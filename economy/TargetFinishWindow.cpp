@@ -6,7 +6,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Templates.h"
-#include "framework/Model.h"
+#include "framework/foundations/Model.h"
 
 TargetFinishWindow::TargetFinishWindow(eng::Node* r) : root(r) {
     if (!r) throw std::invalid_argument("TargetFinishWindow needs the root of its template (got none)");

@@ -13,10 +13,10 @@
 #include "engine/res/SpriteCatalog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
-#include "framework/EventCenter.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/res/SpriteCatalog.h"
 #include "engine/ui/Templates.h"
-#include "framework/Model.h"
-#include "framework/View.h"
+#include "framework/foundations/Model.h"
+#include "framework/shell/View.h"
 
 namespace {
 const std::string& SpriteAtlas() {

@@ -16,18 +16,18 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Templates.h"
-#include "framework/AdsController.h"
-#include "framework/Controller.h"
-#include "framework/EventCenter.h"
-#include "framework/LocalData.h"
-#include "framework/Model.h"
-#include "framework/TextParse.h"
-#include "framework/Tool.h"
-#include "framework/View.h"
+#include "framework/ads/AdsController.h"
+#include "framework/shell/Controller.h"
+#include "framework/foundations/EventCenter.h"
+#include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
+#include "framework/foundations/TextParse.h"
+#include "framework/tools/Tool.h"
+#include "framework/shell/View.h"
 
 namespace {
 
-GamePanel* Game() { return View::instance ? View::instance->gamePanel.get() : nullptr; }
+GamePanel* Game() { return View::instance ? View::instance->gamePanel : nullptr; }
 
 const Model& TheModel() {
     if (!Model::instance) throw std::logic_error("TransmigrationPanel needs the Model");
@@ -131,7 +131,9 @@ TransmigrationPanel::TransmigrationPanel(eng::Node* r) : root(r) {
     eng::Bind<eng::Button>(coolingGroup.get(), "adBtn").onClick.AddListener([this] { OnCoolingBtn(); }, r);
 
     spendCount = model.GlobalFloatList("cashCDperMinute");
-    SetHonor(LocalData::GetBigNum("honor"));
+    // Read, not written back: the saved honour changes only with a transmigration or an upgrade.
+    honor = LocalData::GetBigNum("honor");
+    curHonorText->text = BigNum::Show(honor);
     transPower = TransPowerOf(LocalData::GetBigNum("transmigrationTotalRate", {1, 0}));
     isInTransmigrationAnim = false;
     EventCenter::AddListener<BigNum::Value>(EventName::UpdateGold, this,

@@ -18,7 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/BigNum.h"
+#include "framework/foundations/BigNum.h"
 
 class TransmigrationPanel {
   public:

@@ -18,6 +18,8 @@
 #include "economy/ProfitItem.h"
 #include "economy/ShopPanel.h"
 #include "economy/rewards/RewardPanel.h"
+#include "economy/TargetFinishWindow.h"
+#include "economy/TransmigrationPanel.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
@@ -39,6 +41,8 @@ GameComposition::~GameComposition() {
     profilePanel_.reset();
     view_.rewardPanel = nullptr;
     rewardPanel_.reset();
+    view_.targetFinishWindow = nullptr;
+    targetFinishWindow_.reset();
     view_.treasureChestShowResultPanel = nullptr;
     treasureChestShowResultPanel_.reset();
     view_.lotteryPanel = nullptr;
@@ -59,6 +63,8 @@ GameComposition::~GameComposition() {
     levelBattlePanel_.reset();
     view_.levelPanel = nullptr;
     levelPanel_.reset();
+    view_.transmigrationPanel = nullptr;
+    transmigrationPanel_.reset();
     view_.gamePanel = nullptr;
     gamePanel_.reset();
 }
@@ -85,6 +91,9 @@ void GameComposition::BuildResidentPanels() {
     view_.mainScreen = game;
     gamePanel_ = std::make_unique<GamePanel>(game);
     view_.gamePanel = gamePanel_.get();
+    transmigrationPanel_ =
+        std::make_unique<TransmigrationPanel>(eng::Templates::Instantiate(TransmigrationPanel::kTemplate, game));
+    view_.transmigrationPanel = transmigrationPanel_.get();
     levelPanel_ = std::make_unique<LevelPanel>(eng::Templates::Instantiate(LevelPanel::kTemplate, game));
     view_.levelPanel = levelPanel_.get();
     levelBattlePanel_ =
@@ -113,6 +122,9 @@ void GameComposition::BuildResidentPanels() {
     treasureChestShowResultPanel_ = std::make_unique<TreasureChestShowResultPanel>(
         eng::Templates::Instantiate(TreasureChestShowResultPanel::kTemplate, canvas));
     view_.treasureChestShowResultPanel = treasureChestShowResultPanel_.get();
+    targetFinishWindow_ =
+        std::make_unique<TargetFinishWindow>(eng::Templates::Instantiate(TargetFinishWindow::kTemplate, game));
+    view_.targetFinishWindow = targetFinishWindow_.get();
     rewardPanel_ = std::make_unique<RewardPanel>(eng::Templates::Instantiate(RewardPanel::kTemplate, canvas));
     view_.rewardPanel = rewardPanel_.get();
 }
@@ -140,6 +152,7 @@ void GameComposition::StartUp() {
 void GameComposition::RunPanelStartUps() {
     if (gamePanel_) gamePanel_->StartUp();
     if (levelPanel_) levelPanel_->Start();
+    if (transmigrationPanel_) transmigrationPanel_->StartUp();
     if (shopPanel_) shopPanel_->StartUp();
     if (giftPanel_) giftPanel_->StartUp();
     if (lotteryPanel_) lotteryPanel_->StartUp();
@@ -164,7 +177,7 @@ void GameComposition::NewDay() {
         treasureChestPanel_->SetCommonTCCount(0);
         treasureChestPanel_->SetLuxuryTCCount(0);
     }
-    LocalData::SetInt("transmigrationCount", 0);
+    TransmigrationPanel::SetTransmigrationCount(0);
     LocalData::SetBool("isInitDailyTask", false);
     LocalData::SetBool("lotteryFree", true);
 }
@@ -247,6 +260,7 @@ void GameComposition::Shutdown() {
 
 void GameComposition::RunPanelShutdowns() {
     if (gamePanel_) gamePanel_->Shutdown();
+    if (transmigrationPanel_) transmigrationPanel_->Shutdown();
     if (giftPanel_) giftPanel_->Shutdown();
     if (shopPanel_) shopPanel_->Shutdown();
 }

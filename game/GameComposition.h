@@ -24,6 +24,8 @@ class LotteryPanel;
 class TreasureChestPanel;
 class TreasureChestShowResultPanel;
 class RewardPanel;
+class TargetFinishWindow;
+class TransmigrationPanel;
 
 class GameComposition final : public ViewComposition {
   public:
@@ -55,6 +57,7 @@ class GameComposition final : public ViewComposition {
 
     View& view_;
     std::unique_ptr<GamePanel> gamePanel_;
+    std::unique_ptr<TransmigrationPanel> transmigrationPanel_;
     std::unique_ptr<LevelPanel> levelPanel_;
     std::unique_ptr<LevelBattlePanel> levelBattlePanel_;
     std::unique_ptr<VictoryPanel> victoryPanel_;
@@ -65,6 +68,7 @@ class GameComposition final : public ViewComposition {
     std::unique_ptr<TreasureChestPanel> treasureChestPanel_;
     std::unique_ptr<LotteryPanel> lotteryPanel_;
     std::unique_ptr<TreasureChestShowResultPanel> treasureChestShowResultPanel_;
+    std::unique_ptr<TargetFinishWindow> targetFinishWindow_;
     std::unique_ptr<RewardPanel> rewardPanel_;
     std::unique_ptr<ProfilePanel> profilePanel_;
 };

@@ -44,6 +44,8 @@ class ShopPanel;
 class TreasureChestPanel;
 class TreasureChestShowResultPanel;
 class VictoryPanel;
+class TargetFinishWindow;
+class TransmigrationPanel;
 
 class View final : public PanelAnim, public ICommand {
   public:
@@ -116,6 +118,7 @@ class View final : public PanelAnim, public ICommand {
 
     // Resident panels, in build order (set by the composition, which owns them).
     GamePanel* gamePanel = nullptr;
+    TransmigrationPanel* transmigrationPanel = nullptr;
     LevelPanel* levelPanel = nullptr;
     LevelBattlePanel* levelBattlePanel = nullptr;
     VictoryPanel* victoryPanel = nullptr;
@@ -127,6 +130,7 @@ class View final : public PanelAnim, public ICommand {
     TreasureChestShowResultPanel* treasureChestShowResultPanel = nullptr;
     // The shop's chest page (built by the composition on the shop's root).
     TreasureChestPanel* treasureChestPanel = nullptr;
+    TargetFinishWindow* targetFinishWindow = nullptr;
     RewardPanel* rewardPanel = nullptr;
 
     // Pop-ups built later. The character card: built by the start-up step while a profit item is locked, gone

@@ -176,11 +176,14 @@ TEST_F(ProfitItems, LevelsPerClickFollowTheModeForEveryItem) {
         int lerp;
     };
     for (const Case c : {Case{GamePanel::UpLvType::Ten, 10}, Case{GamePanel::UpLvType::Hundred, 100},
-                         Case{GamePanel::UpLvType::Next, 1}, Case{GamePanel::UpLvType::One, 1}}) {
+                         Case{GamePanel::UpLvType::Next, -1}, Case{GamePanel::UpLvType::One, 1}}) {
         EventCenter::Broadcast(EventName::ChangeLerpLv, c.mode);
-        for (int id = 0; id < ItemCount(); ++id) EXPECT_EQ(Item(id).lerpLv, c.lerp) << "item " << id;
-        EXPECT_EQ(game->Text(ItemPath(0) + "/upLvBtn/upLvBtnText"), "x" + std::to_string(c.lerp));
+        // -1: up to the item's first target (a new game has every target ahead).
+        auto want = [&c](int id) { return c.lerp >= 0 ? c.lerp : Item(id).targetLv - Item(id).CurLv(); };
+        for (int id = 0; id < ItemCount(); ++id) EXPECT_EQ(Item(id).lerpLv, want(id)) << "item " << id;
+        EXPECT_EQ(game->Text(ItemPath(0) + "/upLvBtn/upLvBtnText"), "x" + std::to_string(want(0)));
     }
+    EXPECT_EQ(Item(0).targetLv, static_cast<int>(Model::instance->targetDic.at(0).at(0).at(0)));
     // Next aims at the item's next target, at least one level.
     ProfitItem& item = Item(0);
     item.targetLv = 25;
