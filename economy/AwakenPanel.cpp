@@ -12,7 +12,9 @@ AwakenPanel::AwakenPanel(eng::Node* r) : root(r) {
     scrollRect = &eng::Bind<eng::ScrollRect>(r, "scrollView");
 }
 
-AwakenPanel::~AwakenPanel() { EventCenter::RemoveAllOf(this); }
+AwakenPanel::~AwakenPanel() {
+    EventCenter::RemoveAllOf(this);
+}
 
 void AwakenPanel::StartUp() {
     const Model* model = Model::instance;
@@ -27,7 +29,9 @@ void AwakenPanel::StartUp() {
     });
 }
 
-void AwakenPanel::Shutdown() { EventCenter::RemoveListener<BigNum::Value>(EventName::UpdateGold, this); }
+void AwakenPanel::Shutdown() {
+    EventCenter::RemoveListener<BigNum::Value>(EventName::UpdateGold, this);
+}
 
 void AwakenPanel::OpenPanel() {
     root->SetActive(true);

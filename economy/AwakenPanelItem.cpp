@@ -12,7 +12,9 @@
 #include "framework/shell/View.h"
 
 namespace {
-GamePanel* Game() { return View::instance ? View::instance->gamePanel : nullptr; }
+GamePanel* Game() {
+    return View::instance ? View::instance->gamePanel : nullptr;
+}
 }  // namespace
 
 AwakenPanelItem::AwakenPanelItem(eng::Node* r, const Awake& a) : root(r), awake(a) {
@@ -48,7 +50,9 @@ AwakenPanelItem::AwakenPanelItem(eng::Node* r, const Awake& a) : root(r), awake(
 
 AwakenPanelItem::~AwakenPanelItem() = default;
 
-int AwakenPanelItem::Level() const { return LocalData::GetInt("awake_" + std::to_string(awake.id) + "_Level"); }
+int AwakenPanelItem::Level() const {
+    return LocalData::GetInt("awake_" + std::to_string(awake.id) + "_Level");
+}
 
 void AwakenPanelItem::RushItem() {
     const int level = Level();

@@ -140,10 +140,12 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
         if (View::instance && View::instance->shopPanel) View::instance->shopPanel->ClosePanel();
     };
     auto tsgOpen = [] {
-        if (View::instance && View::instance->transmigrationPanel) View::instance->transmigrationPanel->OpenPanel();
+        if (View::instance && View::instance->transmigrationPanel)
+            View::instance->transmigrationPanel->OpenPanel();
     };
     auto tsgClose = [] {
-        if (View::instance && View::instance->transmigrationPanel) View::instance->transmigrationPanel->ClosePanel();
+        if (View::instance && View::instance->transmigrationPanel)
+            View::instance->transmigrationPanel->ClosePanel();
     };
     // The level map and the achievements belong to later subsystems: their tabs go through the hooks.
     auto hookTab = [](std::function<void(bool)>* hook, bool on) {
@@ -165,7 +167,8 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
          hookTab(&MainScreenHooks::levelTab, false), false},
         {transmigrationTg.get(), &icon_transmigration, &icon_transmigrationSelected, tsgOpen, tsgClose, true},
         {achievementTg.get(), &icon_achievement, &icon_achievementSelected,
-         hookTab(&MainScreenHooks::achievementTab, true), hookTab(&MainScreenHooks::achievementTab, false), false},
+         hookTab(&MainScreenHooks::achievementTab, true), hookTab(&MainScreenHooks::achievementTab, false),
+         false},
     };
     for (const TabRow& t : tabs)
         t.toggle->onValueChanged.AddListener(

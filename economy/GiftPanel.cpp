@@ -16,7 +16,8 @@ GiftPanel::GiftPanel(eng::Node* r) : root(r) {
     const Model* model = Model::instance;
     eng::Bind<eng::Text>(r, "btns/strengthenBtn/Text").text = model ? model->GetLanguage(126) : "";
     eng::Bind<eng::Text>(r, "btns/targetBtn/Text").text = model ? model->GetLanguage(144) : "";
-    strengthenPanel = std::make_unique<StrengthenPanel>(eng::Templates::Instantiate(StrengthenPanel::kTemplate, r));
+    strengthenPanel =
+        std::make_unique<StrengthenPanel>(eng::Templates::Instantiate(StrengthenPanel::kTemplate, r));
     targetPanel = std::make_unique<TargetPanel>(eng::Templates::Instantiate(TargetPanel::kTemplate, r));
     // Behind the main screen's tab bar, which stays on top.
     r->SetSiblingIndex(r->GetSiblingIndex() - 1);
@@ -29,20 +30,25 @@ GiftPanel::GiftPanel(eng::Node* r) : root(r) {
     SubTab::Wire(*tgToggle, mask_tgImg.get(), r);
     stToggle->onValueChanged.AddListener(
         [this](bool on) {
-            if (on) strengthenPanel->OpenPanel();
-            else strengthenPanel->ClosePanel();
+            if (on)
+                strengthenPanel->OpenPanel();
+            else
+                strengthenPanel->ClosePanel();
         },
         r);
     tgToggle->onValueChanged.AddListener(
         [this](bool on) {
-            if (on) targetPanel->OpenPanel();
-            else targetPanel->ClosePanel();
+            if (on)
+                targetPanel->OpenPanel();
+            else
+                targetPanel->ClosePanel();
         },
         r);
     eng::Bind<eng::Button>(r, "closeBtn")
         .onClick.AddListener(
             [this] {
-                // The main screen's gift toggle closes the tab; then the page whose toggle is on closes again.
+                // The main screen's gift toggle closes the tab; then the page whose toggle is on closes
+                // again.
                 if (View::instance && View::instance->gamePanel && View::instance->gamePanel->giftTg)
                     View::instance->gamePanel->giftTg->SetIsOn(false);
                 if (stToggle->isOn()) strengthenPanel->ClosePanel();

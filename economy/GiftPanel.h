@@ -1,6 +1,7 @@
 #pragma once
-// The gift tab: a container with its own small tab bar for the strengthen upgrades and the production targets.
-// Opened and closed by the main screen's gift toggle; it builds both pages and forwards every step to them.
+// The gift tab: a container with its own small tab bar for the strengthen upgrades and the production
+// targets. Opened and closed by the main screen's gift toggle; it builds both pages and forwards every step
+// to them.
 #include <memory>
 
 #include "engine/core/Node.h"

@@ -31,7 +31,8 @@ void PromotionPanel::StartUp() {
     eng::Node* content = eng::BindNode(root.get(), "scrollView/viewport");
     for (int key = 0; key < static_cast<int>(model->diamonShopDic.size()); ++key)
         itemList.push_back(std::make_unique<PromotionPanelItem>(
-            eng::Templates::Instantiate(PromotionPanelItem::kTemplate, content), model->diamonShopDic.at(key), *this));
+            eng::Templates::Instantiate(PromotionPanelItem::kTemplate, content), model->diamonShopDic.at(key),
+            *this));
 }
 
 void PromotionPanel::OpenPanel() {
@@ -67,5 +68,6 @@ void PromotionPanel::SetTotalBuffCount(const BigNum::Value& value) {
 }
 
 void PromotionPanel::ShowDiamonds() {
-    if (View::instance && View::instance->gamePanel) countText->text = std::to_string(View::instance->gamePanel->Diamond());
+    if (View::instance && View::instance->gamePanel)
+        countText->text = std::to_string(View::instance->gamePanel->Diamond());
 }

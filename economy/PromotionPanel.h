@@ -1,6 +1,6 @@
 #pragma once
-// The promotion page of the shop: "Data/powerUp" offers bought with diamonds, any number of times. The product of
-// every income multiplier bought is kept in "promotionBuffCount".
+// The promotion page of the shop: "Data/powerUp" offers bought with diamonds, any number of times. The
+// product of every income multiplier bought is kept in "promotionBuffCount".
 #include <memory>
 #include <vector>
 

@@ -6,14 +6,16 @@
 #include "engine/base/Format.h"
 #include "engine/res/SpriteCatalog.h"
 #include "engine/ui/Templates.h"
-#include "framework/tools/CurrencyAnim.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/Model.h"
-#include "framework/tools/Tool.h"
 #include "framework/shell/View.h"
+#include "framework/tools/CurrencyAnim.h"
+#include "framework/tools/Tool.h"
 
 namespace {
-GamePanel* Game() { return View::instance ? View::instance->gamePanel : nullptr; }
+GamePanel* Game() {
+    return View::instance ? View::instance->gamePanel : nullptr;
+}
 }  // namespace
 
 PromotionPanelItem::PromotionPanelItem(eng::Node* r, const DiamondShop& offer, PromotionPanel& owner)
@@ -25,8 +27,9 @@ PromotionPanelItem::PromotionPanelItem(eng::Node* r, const DiamondShop& offer, P
     btnLightImg = &eng::Bind<eng::Image>(r, "btnLightImg");
     typeImg = &eng::Bind<eng::Image>(r, "typeImg");
     btn = &eng::Bind<eng::Button>(r, "btn");
-    eng::Bind<eng::Image>(r, "").color = offer.id % 2 == 1 ? eng::Color{250 / 255.f, 139 / 255.f, 114 / 255.f, 1}
-                                                           : eng::Color{1, 215 / 255.f, 105 / 255.f, 1};
+    eng::Bind<eng::Image>(r, "").color = offer.id % 2 == 1
+                                             ? eng::Color{250 / 255.f, 139 / 255.f, 114 / 255.f, 1}
+                                             : eng::Color{1, 215 / 255.f, 105 / 255.f, 1};
     btn->onClick.AddListener([this] { ClickBtn(); }, r);
     RushItem();
 }
@@ -44,8 +47,11 @@ void PromotionPanelItem::RushItem() {
             desText->text = eng::Format("获得 {0} 小时收益", static_cast<float>(d.parm) / 60.f / 60.f);
             typeImg->sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, "speed");
             break;
-        case 1: desText->text = eng::Format("钻石 X{0}", d.parm); break;
-        default: break;
+        case 1:
+            desText->text = eng::Format("钻石 X{0}", d.parm);
+            break;
+        default:
+            break;
     }
     // What a type 1 or 2 offer would grant is not defined: such offers show but cannot be bought.
     btn->interactable = d.type == 3 || d.type == 4;
@@ -71,7 +77,8 @@ void PromotionPanelItem::ClickBtn() {
     if (d.type == 4) {
         game->SetDiamond(game->Diamond() - d.price);
         for (auto& item : game->profitList) item->AddIncome(static_cast<float>(d.parm), 0);
-        owner_.SetTotalBuffCount(BigNum::Multiply(PromotionPanel::TotalBuffCount(), static_cast<float>(d.parm)));
+        owner_.SetTotalBuffCount(
+            BigNum::Multiply(PromotionPanel::TotalBuffCount(), static_cast<float>(d.parm)));
         view->ShowPromptBanner("使用成功", 0.2f);
         view->ShowPromptBanner("全体产出收益x" + std::to_string(d.parm), 0.2f);
     } else if (d.type == 3) {
@@ -84,7 +91,8 @@ void PromotionPanelItem::ClickBtn() {
             Tool::instance().Delay(
                 0.2f * static_cast<float>(i + 1),
                 [at] {
-                    if (View::instance && View::instance->goldAnim) View::instance->goldAnim->PlayCurrencyAnim(at);
+                    if (View::instance && View::instance->goldAnim)
+                        View::instance->goldAnim->PlayCurrencyAnim(at);
                 },
                 root.get());
         }

@@ -8,16 +8,18 @@
 #include "economy/TransmigrationPanel.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Templates.h"
-#include "framework/shell/Controller.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
-#include "framework/tools/Tool.h"
+#include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
+#include "framework/tools/Tool.h"
 
 namespace {
 
-GamePanel* Game() { return View::instance ? View::instance->gamePanel : nullptr; }
+GamePanel* Game() {
+    return View::instance ? View::instance->gamePanel : nullptr;
+}
 
 // The items an upgrade reaches: its own, or every item when compId names none.
 template <class F>
@@ -57,13 +59,15 @@ StrengthenPanel::~StrengthenPanel() {
 void StrengthenPanel::StartUp() {
     eng::Node* content = eng::BindNode(root.get(), "scrollView/viewport");
     for (int i = 0; i < kRows; ++i)
-        ItemArr.push_back(
-            std::make_unique<StrengthenPanelItem>(eng::Templates::Instantiate(StrengthenPanelItem::kTemplate, content), *this));
+        ItemArr.push_back(std::make_unique<StrengthenPanelItem>(
+            eng::Templates::Instantiate(StrengthenPanelItem::kTemplate, content), *this));
     UpdateShow();
     if (GamePanel* game = Game()) UpdateStateHandler(game->Gold());
 }
 
-void StrengthenPanel::Shutdown() { EventCenter::RemoveListener<BigNum::Value>(EventName::UpdateGold, this); }
+void StrengthenPanel::Shutdown() {
+    EventCenter::RemoveListener<BigNum::Value>(EventName::UpdateGold, this);
+}
 
 void StrengthenPanel::OpenPanel() {
     root->SetActive(true);
@@ -127,17 +131,23 @@ void StrengthenPanel::UpdateStateHandler(const BigNum::Value& gold) {
 
 void StrengthenPanel::Apply(const Invest& invest) {
     switch (invest.type) {
-        case 1: ForTargets(invest.compId, [&](ProfitItem& item) { item.AddIncome(invest.parm, 0); }); break;
-        case 2: ForTargets(invest.compId, [&](ProfitItem& item) { item.OnSale(1 - invest.parm); }); break;
+        case 1:
+            ForTargets(invest.compId, [&](ProfitItem& item) { item.AddIncome(invest.parm, 0); });
+            break;
+        case 2:
+            ForTargets(invest.compId, [&](ProfitItem& item) { item.OnSale(1 - invest.parm); });
+            break;
         case 3:
             if (View::instance && View::instance->transmigrationPanel) {
                 TransmigrationPanel& t = *View::instance->transmigrationPanel;
                 t.SetHonor(BigNum::Multiply(t.Honor(), invest.parm + 1));
             } else {
-                LocalData::SetBigNum("honor", BigNum::Multiply(LocalData::GetBigNum("honor"), invest.parm + 1));
+                LocalData::SetBigNum("honor",
+                                     BigNum::Multiply(LocalData::GetBigNum("honor"), invest.parm + 1));
             }
             break;
-        default: eng::log::Error("StrengthenPanel: upgrade " + std::to_string(invest.id) + " has no type 1 to 3");
+        default:
+            eng::log::Error("StrengthenPanel: upgrade " + std::to_string(invest.id) + " has no type 1 to 3");
     }
 }
 
@@ -180,7 +190,7 @@ void StrengthenPanel::BuyAllStep(int row, std::vector<Invest> covered) {
                     // Never below 0, whatever was spent meanwhile.
                     const BigNum::Value& gold = game->Gold();
                     game->SetGold(BigNum::CompareTo(gold, price) >= 0 ? BigNum::Subtract(gold, price)
-                                                                     : BigNum::Value{0, 0});
+                                                                      : BigNum::Value{0, 0});
                 }
             },
             root.get()));

@@ -1,8 +1,9 @@
 #pragma once
-// The strengthen upgrades: one-off purchases for gold from "Data/invest", in file order. The page shows the first
-// ten not yet bought ("invest_{id}"); an upgrade multiplies an item's (or every item's) income, cuts its level-up
-// cost, or multiplies the honour held. From row 0's id 20 a buy-all button buys as many rows from the top as the
-// gold pays for and charges their total once. Every purchase broadcasts StrengthenLevelUp (1).
+// The strengthen upgrades: one-off purchases for gold from "Data/invest", in file order. The page shows the
+// first ten not yet bought ("invest_{id}"); an upgrade multiplies an item's (or every item's) income, cuts
+// its level-up cost, or multiplies the honour held. From row 0's id 20 a buy-all button buys as many rows
+// from the top as the gold pays for and charges their total once. Every purchase broadcasts StrengthenLevelUp
+// (1).
 //
 // The gift tab's first page; the gift tab forwards its steps here.
 #include <memory>

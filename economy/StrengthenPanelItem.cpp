@@ -14,13 +14,18 @@
 
 namespace {
 
-GamePanel* Game() { return View::instance ? View::instance->gamePanel : nullptr; }
+GamePanel* Game() {
+    return View::instance ? View::instance->gamePanel : nullptr;
+}
 
-bool IsProfitId(int id) { return Model::instance && Model::instance->profitDic.count(id) != 0; }
+bool IsProfitId(int id) {
+    return Model::instance && Model::instance->profitDic.count(id) != 0;
+}
 
 }  // namespace
 
-StrengthenPanelItem::StrengthenPanelItem(eng::Node* r, StrengthenPanel& owner) : go(r), root(r), owner_(owner) {
+StrengthenPanelItem::StrengthenPanelItem(eng::Node* r, StrengthenPanel& owner)
+    : go(r), root(r), owner_(owner) {
     if (!r) throw std::invalid_argument("StrengthenPanelItem needs the root of its template (got none)");
     icon = &eng::Bind<eng::Image>(r, "icon");
     bgImg = &eng::Bind<eng::Image>(r, "");
@@ -52,11 +57,18 @@ void StrengthenPanelItem::Show(const Invest& record) {
     icon->SetNativeSize();
     price->text = BigNum::Show(record.amount);
     if (model) {
-        name->text = one ? model->GetLanguage(model->profitDic.at(record.compId).name) : model->GetLanguage(125);
+        name->text =
+            one ? model->GetLanguage(model->profitDic.at(record.compId).name) : model->GetLanguage(125);
         switch (record.type) {
-            case 1: des->text = eng::Format(model->GetLanguage(122), record.parm); break;
-            case 2: des->text = eng::Format(model->GetLanguage(123), record.parm * 100); break;
-            default: des->text = eng::Format(model->GetLanguage(124), record.parm * 100); break;
+            case 1:
+                des->text = eng::Format(model->GetLanguage(122), record.parm);
+                break;
+            case 2:
+                des->text = eng::Format(model->GetLanguage(123), record.parm * 100);
+                break;
+            default:
+                des->text = eng::Format(model->GetLanguage(124), record.parm * 100);
+                break;
         }
     }
     cg->alpha = 1;

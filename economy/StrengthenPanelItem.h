@@ -24,8 +24,8 @@ class StrengthenPanelItem {
 
     // Shows this upgrade (alpha 1, sweep light at rest).
     void Show(const Invest& invest);
-    // Applies the upgrade shown when the purchase began (`bought`). single: a tap's purchase (re-checks and spends
-    // the gold, refills the rows); otherwise part of a buy-all (the page spends once at the end).
+    // Applies the upgrade shown when the purchase began (`bought`). single: a tap's purchase (re-checks and
+    // spends the gold, refills the rows); otherwise part of a buy-all (the page spends once at the end).
     void OnClick(bool single, const Invest& bought);
     // Enabled exactly while gold covers the price; the glow follows.
     void UpdateState(const BigNum::Value& gold);

@@ -27,7 +27,9 @@ const std::vector<std::vector<float>>& Rows(int listId) {
     return it != Model::instance->targetDic.end() ? it->second : kNone;
 }
 
-std::string RowKey(int listId, size_t index) { return eng::Format("target_{0}_{1}", listId, index); }
+std::string RowKey(int listId, size_t index) {
+    return eng::Format("target_{0}_{1}", listId, index);
+}
 
 std::vector<std::unique_ptr<ProfitItem>>* Items() {
     if (!View::instance || !View::instance->gamePanel) return nullptr;
@@ -41,7 +43,8 @@ ProfitItem* Item(int id) {
 }
 
 void ShowToast(const std::vector<float>& row) {
-    if (View::instance && View::instance->targetFinishWindow) View::instance->targetFinishWindow->ShowFinishTargetWindow(row);
+    if (View::instance && View::instance->targetFinishWindow)
+        View::instance->targetFinishWindow->ShowFinishTargetWindow(row);
 }
 
 // The first unfinished row of a list, or the list's length when every row is finished.
@@ -73,15 +76,18 @@ TargetPanel::TargetPanel(eng::Node* r) : root(r) {
     desText = &eng::Bind<eng::Text>(r, "allProfit/desText");
     gridLayoutGroup = &eng::Bind<eng::GridLayout>(r, "targetScrollView/viewport");
     scrollView = &eng::Bind<eng::Image>(r, "targetScrollView");
-    eng::Bind<eng::Button>(r, "totalProfit").onClick.AddListener(
-        [this] {
-            RushProfitBtns(kAllItems);
-            UpdateTargetShow(kAllItems);
-        },
-        r);
+    eng::Bind<eng::Button>(r, "totalProfit")
+        .onClick.AddListener(
+            [this] {
+                RushProfitBtns(kAllItems);
+                UpdateTargetShow(kAllItems);
+            },
+            r);
 }
 
-TargetPanel::~TargetPanel() { EventCenter::RemoveAllOf(this); }
+TargetPanel::~TargetPanel() {
+    EventCenter::RemoveAllOf(this);
+}
 
 void TargetPanel::StartUp() {
     eng::Node* tabs = eng::BindNode(root.get(), "profitScrollView/viewport");
@@ -95,31 +101,39 @@ void TargetPanel::StartUp() {
         profitItemList.back()->SetYellow(false);
     }
     for (int i = 0; i < kSlots; ++i)
-        targetItemList.push_back(
-            std::make_unique<TargetPanelTargetItem>(eng::Templates::Instantiate(TargetPanelTargetItem::kTemplate, slots)));
+        targetItemList.push_back(std::make_unique<TargetPanelTargetItem>(
+            eng::Templates::Instantiate(TargetPanelTargetItem::kTemplate, slots)));
     for (auto& tab : profitItemList) tab->UpdateShow();
     totalTargets = 0;
     for (int k = 0; k <= kAllItems; ++k) totalTargets += static_cast<int>(Rows(k).size());
     RushProfitBtns(kAllItems);
     UpdateTargetShow(kAllItems);
     SetFinishTargets(FinishTargets());
-    EventCenter::AddListener<int, int>(EventName::UpLv, this, [this](int id, int level) { UpLvHandler(id, level); });
+    EventCenter::AddListener<int, int>(EventName::UpLv, this,
+                                       [this](int id, int level) { UpLvHandler(id, level); });
 }
 
-void TargetPanel::Shutdown() { EventCenter::RemoveListener<int, int>(EventName::UpLv, this); }
+void TargetPanel::Shutdown() {
+    EventCenter::RemoveListener<int, int>(EventName::UpLv, this);
+}
 
 void TargetPanel::OpenPanel() {
     root->SetActive(true);
     for (auto& tab : profitItemList) tab->UpdateShow();
     RushProfitBtns(0);
     UpdateTargetShow(0);
-    const int low = View::instance && View::instance->gamePanel ? View::instance->gamePanel->GetAllProfitMinLevel() : 0;
+    const int low =
+        View::instance && View::instance->gamePanel ? View::instance->gamePanel->GetAllProfitMinLevel() : 0;
     allLevelText->text = eng::Format("Lv.{0}", low);
 }
 
-void TargetPanel::ClosePanel() { root->SetActive(false); }
+void TargetPanel::ClosePanel() {
+    root->SetActive(false);
+}
 
-int TargetPanel::FinishTargets() { return LocalData::GetInt("finishTargets"); }
+int TargetPanel::FinishTargets() {
+    return LocalData::GetInt("finishTargets");
+}
 
 void TargetPanel::SetFinishTargets(int value) {
     LocalData::SetInt("finishTargets", value);
@@ -167,7 +181,8 @@ void TargetPanel::UpLvHandler(int id, int level) {
 void TargetPanel::FinishItemRow(int id, size_t index, const std::vector<float>& row) {
     ProfitItem* boosted = Item(eng::SaturateToInt(row[1]));
     if (!boosted) {
-        eng::log::Error(eng::Format("TargetPanel: row {0} of item {1} names no profit item ({2})", index, id, row[1]));
+        eng::log::Error(
+            eng::Format("TargetPanel: row {0} of item {1} names no profit item ({2})", index, id, row[1]));
         return;
     }
     if (row[2] == 1) {
@@ -272,5 +287,6 @@ void TargetPanel::RushProfitBtns(int id) {
         if (tab->isYellow) tab->SetYellow(false);
     const std::string bg = id == kAllItems ? "黄色有投影" : "红底";
     totalProfitImg->sprite = eng::SpriteCatalog::GetAtlasSprite(SpriteAtlas(), bg);
-    if (id >= 0 && static_cast<size_t>(id) < profitItemList.size()) profitItemList[static_cast<size_t>(id)]->SetYellow(true);
+    if (id >= 0 && static_cast<size_t>(id) < profitItemList.size())
+        profitItemList[static_cast<size_t>(id)]->SetYellow(true);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The production targets: level milestones of the profit items. Each item has its own ordered rows (lists 0 to 9
-// of Model::targetDic) and list 10 holds rows every item must reach together. A reached row is finished once and
-// for all ("target_{list}_{row}") and grants an income or a speed multiplier; the toast announces it and
-// FinishTarget (1) is broadcast.
+// The production targets: level milestones of the profit items. Each item has its own ordered rows (lists 0
+// to 9 of Model::targetDic) and list 10 holds rows every item must reach together. A reached row is finished
+// once and for all ("target_{list}_{row}") and grants an income or a speed multiplier; the toast announces it
+// and FinishTarget (1) is broadcast.
 //
-// The page is the gift tab's second page: ten item tabs, an all-items button and ten row slots, with the count of
-// finished rows over all rows ("finishTargets"). The profit items ask TargetPanel::Target for their next target.
+// The page is the gift tab's second page: ten item tabs, an all-items button and ten row slots, with the
+// count of finished rows over all rows ("finishTargets"). The profit items ask TargetPanel::Target for their
+// next target.
 #include <memory>
 #include <vector>
 
@@ -36,8 +37,8 @@ class TargetPanel {
     static int FinishTargets();
     void SetFinishTargets(int value);
 
-    // The first unfinished row of item profitId: its level, the level of the row before it (0 for row 0) and its
-    // index. All three are 0 once every row is finished (or the item has none).
+    // The first unfinished row of item profitId: its level, the level of the row before it (0 for row 0) and
+    // its index. All three are 0 once every row is finished (or the item has none).
     static void Target(int profitId, int& targetLv, int& lastTargetLv, int& targetIndex);
     // Every row of that list is finished (false for a list with no rows).
     static bool AllFinished(int listId);

@@ -16,7 +16,8 @@ const std::string& SpriteAtlas() {
 }
 }  // namespace
 
-TargetProfitItem::TargetProfitItem(eng::Node* r, int i, std::function<void(int)> onSelect) : root(r), index(i) {
+TargetProfitItem::TargetProfitItem(eng::Node* r, int i, std::function<void(int)> onSelect)
+    : root(r), index(i) {
     if (!r) throw std::invalid_argument("TargetProfitItem needs the root of its template (got none)");
     bgImg = &eng::Bind<eng::Image>(r, "bg");
     sprImage = &eng::Bind<eng::Image>(r, "sprImage");

@@ -1,5 +1,6 @@
 #pragma once
-// One of the ten item tabs of the target page: the item's icon and level; tapping it shows that item's targets.
+// One of the ten item tabs of the target page: the item's icon and level; tapping it shows that item's
+// targets.
 #include <functional>
 
 #include "engine/core/Node.h"

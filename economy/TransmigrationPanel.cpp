@@ -17,17 +17,19 @@
 #include "engine/ui/Screen.h"
 #include "engine/ui/Templates.h"
 #include "framework/ads/AdsController.h"
-#include "framework/shell/Controller.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
 #include "framework/foundations/TextParse.h"
-#include "framework/tools/Tool.h"
+#include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
+#include "framework/tools/Tool.h"
 
 namespace {
 
-GamePanel* Game() { return View::instance ? View::instance->gamePanel : nullptr; }
+GamePanel* Game() {
+    return View::instance ? View::instance->gamePanel : nullptr;
+}
 
 const Model& TheModel() {
     if (!Model::instance) throw std::logic_error("TransmigrationPanel needs the Model");
@@ -39,7 +41,9 @@ std::string RateText(const BigNum::Value& rate) {
     return rate[1] > 0 ? "x" + BigNum::Show(rate) : eng::Format("x{0:F3}", rate[0]);
 }
 
-float RandomRange(float lo, float hi) { return eng::Random::Range(lo, hi); }
+float RandomRange(float lo, float hi) {
+    return eng::Random::Range(lo, hi);
+}
 
 constexpr eng::Color kOpaqueWhite{1, 1, 1, 1};
 constexpr eng::Color kClearWhite{1, 1, 1, 0};
@@ -62,7 +66,8 @@ TransmigrationPanel::TransmigrationPanel(eng::Node* r) : root(r) {
     curHonorText = &eng::Bind<eng::Text>(down.get(), "downCanvasGroup/curHonorText");
     incomeTotalText = &eng::Bind<eng::Text>(down.get(), "downCanvasGroup/incomeTotalText");
     needGoldText = &eng::Bind<eng::Text>(down.get(), "downCanvasGroup/goldShortageGroup/needGoldText");
-    incomeAddText = &eng::Bind<eng::Text>(down.get(), "downCanvasGroup/canTransmigrationgGroup/incomeAddText");
+    incomeAddText =
+        &eng::Bind<eng::Text>(down.get(), "downCanvasGroup/canTransmigrationgGroup/incomeAddText");
     getHonorText = &eng::Bind<eng::Text>(down.get(), "downCanvasGroup/canTransmigrationgGroup/getHonorText");
     btn = &eng::Bind<eng::Button>(down.get(), "downCanvasGroup/btn");
     btnLightImg = &eng::Bind<eng::Image>(down.get(), "downCanvasGroup/btnLightImg");
@@ -77,9 +82,10 @@ TransmigrationPanel::TransmigrationPanel(eng::Node* r) : root(r) {
     princeGroup = eng::BindNode(scrollView.get(), "princeGroup");
     original = &eng::Bind<eng::CanvasGroup>(princeGroup.get(), "original");
     white = &eng::Bind<eng::CanvasGroup>(princeGroup.get(), "white");
-    const char* figure[] = {"original/princeImg",       "original/wingImg_right",       "original/wingImg_left",
-                            "white/princeImg_white",    "white/wingImg_right_white",    "white/wingImg_left_white"};
-    for (size_t i = 0; i < figureImgs.size(); ++i) figureImgs[i] = &eng::Bind<eng::Image>(princeGroup.get(), figure[i]);
+    const char* figure[] = {"original/princeImg",    "original/wingImg_right",    "original/wingImg_left",
+                            "white/princeImg_white", "white/wingImg_right_white", "white/wingImg_left_white"};
+    for (size_t i = 0; i < figureImgs.size(); ++i)
+        figureImgs[i] = &eng::Bind<eng::Image>(princeGroup.get(), figure[i]);
     maskImg = &eng::Bind<eng::Image>(scrollView.get(), "maskImg");
     maskImg->color = {0, 0, 0, 0};
     lightImg = &eng::Bind<eng::Image>(scrollView.get(), "lightImg");
@@ -104,10 +110,12 @@ TransmigrationPanel::TransmigrationPanel(eng::Node* r) : root(r) {
     eng::Bind<eng::Button>(chooseWindow.get(), "closeBtn")
         .onClick.AddListener(
             [this] {
-                if (View::instance) View::instance->ClosePanel(chooseWindow.get(), PanelAnim::CloseType::Type_1);
+                if (View::instance)
+                    View::instance->ClosePanel(chooseWindow.get(), PanelAnim::CloseType::Type_1);
             },
             r);
-    eng::Bind<eng::Button>(chooseWindow.get(), "ordinaryBtn").onClick.AddListener([this] { TsgReward(0); }, r);
+    eng::Bind<eng::Button>(chooseWindow.get(), "ordinaryBtn")
+        .onClick.AddListener([this] { TsgReward(0); }, r);
     eng::Bind<eng::Button>(chooseWindow.get(), "advancedBtn")
         .onClick.AddListener(
             [this] {
@@ -156,15 +164,25 @@ void TransmigrationPanel::StartUp() {
                              1.5f * static_cast<float>(eng::Screen::height())};
 }
 
-void TransmigrationPanel::Shutdown() { EventCenter::RemoveListener<BigNum::Value>(EventName::UpdateGold, this); }
+void TransmigrationPanel::Shutdown() {
+    EventCenter::RemoveListener<BigNum::Value>(EventName::UpdateGold, this);
+}
 
-bool TransmigrationPanel::IsPanelOpen() const { return root && root->localScale.x != 0; }
-bool TransmigrationPanel::CoolingShown() const { return coolingGroup && coolingGroup->localScale.x != 0; }
+bool TransmigrationPanel::IsPanelOpen() const {
+    return root && root->localScale.x != 0;
+}
+bool TransmigrationPanel::CoolingShown() const {
+    return coolingGroup && coolingGroup->localScale.x != 0;
+}
 
 // ---- saved properties ----
 
-int TransmigrationPanel::TransmigrationCount() { return LocalData::GetInt("transmigrationCount"); }
-void TransmigrationPanel::SetTransmigrationCount(int value) { LocalData::SetInt("transmigrationCount", value); }
+int TransmigrationPanel::TransmigrationCount() {
+    return LocalData::GetInt("transmigrationCount");
+}
+void TransmigrationPanel::SetTransmigrationCount(int value) {
+    LocalData::SetInt("transmigrationCount", value);
+}
 
 void TransmigrationPanel::SetHonor(const BigNum::Value& value) {
     honor = value;
@@ -199,11 +217,14 @@ void TransmigrationPanel::WorkOutOffer() {
     const int lastId = static_cast<int>(limits.size()) - 1;
     int rowId = count <= 10 ? count : lastId;
     if (!limits.count(rowId)) {
-        eng::log::Error(eng::Format("TransmigrationPanel: no cap row {0} in Data/reincarnated; using row {1}", rowId, lastId));
+        eng::log::Error(eng::Format("TransmigrationPanel: no cap row {0} in Data/reincarnated; using row {1}",
+                                    rowId, lastId));
         rowId = lastId;
     }
     const auto cap = TextParse::ParseBigNum(limits.at(rowId).param);
-    if (!cap) throw std::runtime_error("TransmigrationPanel: cap row " + std::to_string(rowId) + " is not a big number");
+    if (!cap)
+        throw std::runtime_error("TransmigrationPanel: cap row " + std::to_string(rowId) +
+                                 " is not a big number");
     // With no honour held the rate is the cap (dividing by it would give NaN).
     const bool noHonor = honor[0] == 0;
     incomeRate = noHonor ? *cap : BigNum::Divide(BigNum::Add(getHonor, honor), honor);
@@ -308,7 +329,8 @@ void TransmigrationPanel::AdReward() {
 
 void TransmigrationPanel::AdRewardRemoveCooling() {
     RemoveCooling();
-    LocalData::SetString("transmigrationAdAccelTime", LocalData::ShortDateText(eng::Clock::Current().LocalNow()));
+    LocalData::SetString("transmigrationAdAccelTime",
+                         LocalData::ShortDateText(eng::Clock::Current().LocalNow()));
     AdsController::instance().AdsCallback(AdsController::AdPos::TransmigrationCD);
 }
 
@@ -329,8 +351,8 @@ void TransmigrationPanel::CoolingTime() {
         coolingGroup->localScale = {1, 1, 1};
         StopCountdown();
         if (!Controller::instance) return;
-        countdown = Controller::instance->StartCoroutine(
-            Tool::instance().StartTimeDown(coolingTimer, 1, [this] { Tick(); }, {}, root.get()));
+        countdown = Controller::instance->StartCoroutine(Tool::instance().StartTimeDown(
+            coolingTimer, 1, [this] { Tick(); }, {}, root.get()));
         countdownRunning = true;
     } else {
         coolingGroup->localScale = {0, 0, 0};
@@ -402,7 +424,8 @@ void TransmigrationPanel::OnCoolingBtn() {
     }
     game->SetDiamond(game->Diamond() - price);
     RemoveCooling();
-    LocalData::SetString("transmigrationAdAccelTime", LocalData::ShortDateText(eng::Clock::Current().LocalNow()));
+    LocalData::SetString("transmigrationAdAccelTime",
+                         LocalData::ShortDateText(eng::Clock::Current().LocalNow()));
 }
 
 void TransmigrationPanel::RemoveCooling() {
@@ -449,12 +472,10 @@ void TransmigrationPanel::EntryAnim() {
     white->alpha = 0;
     view->anchoredPosition.y = -1244;
     eng::tw::DOAnchorPosY(view.get(), -700, 0.75f).SetLink(root.get());
-    eng::tw::DOShakePosition(root.get(), 1.f, 10, 10, 45, true, true)
-        .SetLink(root.get())
-        .OnComplete([this] {
-            eng::tw::DOFade(downCanvasGroup.get(), 1.f, 0.25f).SetLink(root.get());
-            eng::tw::DOFade(centerCanvasGroup.get(), 1.f, 0.25f).SetLink(root.get());
-        });
+    eng::tw::DOShakePosition(root.get(), 1.f, 10, 10, 45, true, true).SetLink(root.get()).OnComplete([this] {
+        eng::tw::DOFade(downCanvasGroup.get(), 1.f, 0.25f).SetLink(root.get());
+        eng::tw::DOFade(centerCanvasGroup.get(), 1.f, 0.25f).SetLink(root.get());
+    });
 }
 
 void TransmigrationPanel::PlayTransmigrationAnim() {
@@ -475,20 +496,24 @@ void TransmigrationPanel::PlayTransmigrationAnim() {
                 eng::Sequence pulse = eng::tw::NewSequence();
                 pulse.Append(eng::tw::DOScale(dl, eng::Vec3{1.01f, 0.99f, 1}, 0.25f));
                 pulse.AppendCallback([dl, link] {
-                    eng::tw::DOScale(dl, eng::Vec3{0.99f, 1.01f, 1}, 0.1f).SetLoops(-1, eng::LoopType::Yoyo).SetLink(link);
+                    eng::tw::DOScale(dl, eng::Vec3{0.99f, 1.01f, 1}, 0.1f)
+                        .SetLoops(-1, eng::LoopType::Yoyo)
+                        .SetLink(link);
                 });
                 pulse.SetLink(link);
-                eng::tw::DOShakePosition(view.get(), 0.25f, 10, 10, 45).SetLink(link).OnComplete([this, link] {
-                    // Step 7: the panel sinks.
-                    eng::tw::DOFade(downCanvasGroup.get(), 0.f, 0.25f).SetLink(link);
-                    eng::tw::DOFade(centerCanvasGroup.get(), 0.f, 0.25f).SetLink(link);
-                    eng::tw::DOAnchorPosY(root.get(), -520, 0.5f).SetLink(link).OnComplete([this, link] {
-                        eng::tw::DOShakePosition(view.get(), 0.25f, 10, 10, 45).SetLink(link);
+                eng::tw::DOShakePosition(view.get(), 0.25f, 10, 10, 45)
+                    .SetLink(link)
+                    .OnComplete([this, link] {
+                        // Step 7: the panel sinks.
+                        eng::tw::DOFade(downCanvasGroup.get(), 0.f, 0.25f).SetLink(link);
+                        eng::tw::DOFade(centerCanvasGroup.get(), 0.f, 0.25f).SetLink(link);
+                        eng::tw::DOAnchorPosY(root.get(), -520, 0.5f).SetLink(link).OnComplete([this, link] {
+                            eng::tw::DOShakePosition(view.get(), 0.25f, 10, 10, 45).SetLink(link);
+                        });
                     });
-                });
-                eng::tw::DOAnchorPosY(fig, fig->anchoredPosition.y + 400, 3.f).SetLink(link).OnComplete([this] {
-                    AnimStep8();
-                });
+                eng::tw::DOAnchorPosY(fig, fig->anchoredPosition.y + 400, 3.f)
+                    .SetLink(link)
+                    .OnComplete([this] { AnimStep8(); });
                 streamersOn_ = true;
                 for (size_t i = 0; i < streamers.size(); ++i) {
                     auto alive = alive_;
@@ -517,7 +542,8 @@ void TransmigrationPanel::PlayTransmigrationAnim() {
                     f->node()->anchoredPosition = {360 * side, 568};
                     eng::tw::DOFade(f, 0.f, 1.5f).SetLink(link);
                     eng::tw::DORotate(f->node(), RandomRange(60, 270), 1.1f).SetLink(link);
-                    eng::tw::DOAnchorPos(f->node(), {side * RandomRange(369, 526), 0}, RandomRange(0.6f, 1.1f))
+                    eng::tw::DOAnchorPos(f->node(), {side * RandomRange(369, 526), 0},
+                                         RandomRange(0.6f, 1.1f))
                         .SetLink(link);
                 }
             });

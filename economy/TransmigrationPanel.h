@@ -1,13 +1,13 @@
 #pragma once
 // The prestige step. Once the lifetime gold ("totalGold") reaches "transmigrationGold" the player may
-// transmigrate: every profit item's income multiplier is multiplied by a rate worked out from the honour on offer
-// and the honour held, the honour on offer is added to the honour held, the threshold moves up and a cool-down
-// starts. Nothing is reset. A rewarded video multiplies the rate by "reincarnatedADs"; the cool-down ends early
-// for diamonds, or by a video while the day's count is 1.
+// transmigrate: every profit item's income multiplier is multiplied by a rate worked out from the honour on
+// offer and the honour held, the honour on offer is added to the honour held, the threshold moves up and a
+// cool-down starts. Nothing is reset. A rewarded video multiplies the rate by "reincarnatedADs"; the
+// cool-down ends early for diamonds, or by a video while the day's count is 1.
 //
 // A resident panel on the main screen, opened and closed by the main screen's transmigration tab.
-// Saved: "honor", "transmigrationGold", "transmigrationTotalRate", "transmigrationCount", "transmigrationTime",
-// "transmigrationCountDay", "transmigrationAdAccelTime".
+// Saved: "honor", "transmigrationGold", "transmigrationTotalRate", "transmigrationCount",
+// "transmigrationTime", "transmigrationCountDay", "transmigrationAdAccelTime".
 #include <array>
 #include <vector>
 

@@ -110,6 +110,26 @@ std::map<int, T> ReadById(std::string_view path, bool gapless,
     return dic;
 }
 
+// One target row of list k (10: every item's list) read from `line`, appended to `list` once it is usable.
+void CheckTargetRow(int k, const std::vector<float>& camp, int line, std::vector<std::vector<float>>& list) {
+    const bool allItems = k == Target::kCampCount - 1;
+    const std::string field = "field \"camp" + std::to_string(k) + "\"";
+    const size_t need = allItems ? 5 : 7;
+    if (camp.size() < need)
+        throw ConfigError(
+            "Data/target.json", line,
+            field + " needs " + std::to_string(need) + " numbers, not " + std::to_string(camp.size()));
+    if (!(camp[3] > 0))
+        throw ConfigError("Data/target.json", line, field + ": the multiplier [3] must be above 0");
+    if (!allItems && !(camp[1] >= 0 && camp[1] <= 9 && camp[1] == std::floor(camp[1])))
+        throw ConfigError("Data/target.json", line, field + ": [1] must name a profit item 0 to 9");
+    if (!list.empty() && !(camp[0] > list.back()[0]))
+        throw ConfigError("Data/target.json", line,
+                          field + ": levels must rise within a list (" +
+                              eng::Format("{0} then {1}", list.back()[0], camp[0]) + ")");
+    list.push_back(camp);
+}
+
 // The weight a big number has once normalised.
 int NormalWeight(const BigNum::Value& v) { return eng::SaturateToInt(BigNum::Sort(v[0], v[1])[1]); }
 
@@ -202,7 +222,7 @@ void Model::Load(const BuildOptions& options) {
     chapterDic = ReadById<Chapter>("Data/chapter", true);
 
     std::vector<TableReader::Row<TransmaigrationLimit>> limitRows;
-    tsgLimitDic = ReadById<TransmaigrationLimit>("Data/reincarnated", false, &limitRows);
+    tsgLimitDic = ReadById<TransmaigrationLimit>("Data/reincarnated", true, &limitRows);
     for (const auto& row : limitRows) {
         const auto value = TextParse::ParseBigNum(row.record.param);
         if (!value)
@@ -218,15 +238,26 @@ void Model::Load(const BuildOptions& options) {
     CharaDic = ReadById<Character>("Data/character", false);
 
     for (int k = 0; k < Target::kCampCount; ++k) targetDic[k];
+    // Target rows are read by index and divide by the level steps, so a row the targets could not use is
+    // refused here with its line.
     for (const auto& row : TableReader::Read<Target>("Data/target"))
         for (int k = 0; k < Target::kCampCount; ++k)
-            if (const auto& camp = row.record.Camp(k)) targetDic[k].push_back(*camp);
+            if (const auto& camp = row.record.Camp(k)) CheckTargetRow(k, *camp, row.line, targetDic[k]);
+    if (targetDic[Target::kCampCount - 1].size() < 2)
+        throw ConfigError("Data/target.json", 0, "\"camp10\" (every item's targets) needs at least two rows");
 
     for (auto& row : TableReader::Read<Invest>("Data/invest")) {
+        if (row.record.type < 1 || row.record.type > 3)
+            throw ConfigError("Data/invest.json", row.line,
+                              "field \"type\" must be 1 (income), 2 (cost cut) or 3 (honour), not " +
+                                  std::to_string(row.record.type));
         weightSources_.push_back({"Data/invest.json", row.line, "amount " + BigNumText(row.record.amount),
                                   NormalWeight(row.record.amount)});
         investArr.push_back(std::move(row.record));
     }
+
+    if (investArr.empty())
+        throw ConfigError("Data/invest.json", 0, "the strengthen page needs at least one row");
 
     diamonShopDic = ReadById<DiamondShop>("Data/powerUp", true);
     treasureChestPropDic = ReadById<Propbar>("Data/item", true);
@@ -236,6 +267,9 @@ void Model::Load(const BuildOptions& options) {
     std::vector<TableReader::Row<Awake>> awakeRows;
     awakeDic = ReadById<Awake>("Data/awaken", true, &awakeRows);
     for (const auto& row : awakeRows) {
+        if (row.record.multiplying.size() < 4)
+            throw ConfigError("Data/awaken.json", row.line,
+                              "field \"multiplying\" needs one multiplier for each of the four marks");
         for (const auto& price : row.record.price) {
             const auto value = TextParse::ParseBigNum(price);
             if (!value)

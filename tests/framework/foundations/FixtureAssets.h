@@ -111,7 +111,7 @@ public:
             {"Data/character", {R"({"id":0,"name":1,"skeleton":"ch0"})"}},
             {"Data/target",
              {R"({"id":0,"camp0":[10,0,1,2,3,1,0.5],"camp10":[25,0,1,2,0.1]})",
-              R"({"id":1,"camp0":[25,1,2,1.5,3,1,0],"camp1":[10,1,1,2,3,1,0]})", R"({"id":2})"}},
+              R"({"id":1,"camp0":[25,1,2,1.5,3,1,0],"camp1":[10,1,1,2,3,1,0],"camp10":[50,1,2,2,0]})", R"({"id":2})"}},
             {"Data/invest", {R"({"id":0,"compId":0,"type":1,"parm":2,"amount":[5,1]})"}},
             {"Data/powerUp", {R"({"id":0,"name":1,"parm":2,"price":100,"type":4,"pic":"p0"})"}},
             {"Data/item",

@@ -66,7 +66,7 @@ TEST_F(ModelTest, TargetListsCollectEachCampInTableOrder) {
     EXPECT_EQ(m.targetDic.at(0)[1][0], 25.0f);
     EXPECT_EQ(m.targetDic.at(1).size(), 1u);
     EXPECT_TRUE(m.targetDic.at(5).empty());  // no row has camp5
-    EXPECT_EQ(m.targetDic.at(10).size(), 1u);
+    EXPECT_EQ(m.targetDic.at(10).size(), 2u);
 }
 
 TEST_F(ModelTest, LanguageTableFollowsTheDevice) {
@@ -96,15 +96,39 @@ TEST_F(ModelTest, BadTablesStopTheBuildNamingFileAndLine) {
          "Data/language_Chinese.json:3: a second text with id 1"},
         {"Data/reincarnated", {R"({"id":0,"param":"2"})"},
          "Data/reincarnated.json:2: field \"param\" must be a big number"},
-        {"Data/awaken", {R"({"id":0,"price":["1#2","x"]})"}, "Data/awaken.json:2: every entry of \"price\""},
+        {"Data/awaken", {R"({"id":0,"multiplying":[2,3,4,5],"price":["1#2","x"]})"}, "Data/awaken.json:2: every entry of \"price\""},
         {"Data/upgrade", {R"({"id":0,"unlock":[1,9]})"},
          "Data/upgrade.json:2: unlock {1, 9} reaches weight 9, which has no unit mark in Data/count.json"},
-        {"Data/invest", {R"({"id":0,"amount":[5000,5]})"},
+        {"Data/invest", {R"({"id":0,"type":1,"amount":[5000,5]})"},
          "Data/invest.json:2: amount {5000, 5} reaches weight 6"},  // normalised: {5, 6}
         {"Data/count", {R"({"id":0,"mark":"","parm":0})", R"({"id":2,"mark":"M","parm":2})"},
          "Data/count.json: no unit mark for weight 1"},
         {"Data/count", {}, "Data/count.json: no unit mark for weight 0"},
         {"Data/monster", {R"({"id":0,"attrId":7})"}, "Data/monster.json:2: field \"attrId\""},
+        // Rows the targets, the strengthen page, the transmigration and the awaken page could not use.
+        {"Data/target",
+         {R"({"id":0,"camp0":[10,0,1,2,3,1],"camp10":[25,0,1,2,0.1]})", R"({"id":1,"camp10":[50,0,1,2,0]})"},
+         "Data/target.json:2: field \"camp0\" needs 7 numbers, not 6"},
+        {"Data/target", {R"({"id":0,"camp10":[25,0,1,2]})", R"({"id":1,"camp10":[50,0,1,2,0]})"},
+         "Data/target.json:2: field \"camp10\" needs 5 numbers, not 4"},
+        {"Data/target",
+         {R"({"id":0,"camp3":[10,3,1,2,3,1,0],"camp10":[25,0,1,2,0]})",
+          R"({"id":1,"camp3":[10,3,1,2,3,1,0],"camp10":[50,0,1,2,0]})"},
+         "Data/target.json:3: field \"camp3\": levels must rise within a list (10 then 10)"},
+        {"Data/target", {R"({"id":0,"camp10":[25,0,1,0,0]})", R"({"id":1,"camp10":[50,0,1,2,0]})"},
+         "Data/target.json:2: field \"camp10\": the multiplier [3] must be above 0"},
+        {"Data/target",
+         {R"({"id":0,"camp2":[10,10,1,2,3,1,0],"camp10":[25,0,1,2,0]})", R"({"id":1,"camp10":[50,0,1,2,0]})"},
+         "Data/target.json:2: field \"camp2\": [1] must name a profit item 0 to 9"},
+        {"Data/target", {R"({"id":0,"camp10":[25,0,1,2,0]})"},
+         "Data/target.json: \"camp10\" (every item's targets) needs at least two rows"},
+        {"Data/invest", {}, "Data/invest.json: the strengthen page needs at least one row"},
+        {"Data/invest", {R"({"id":0,"type":1,"amount":[1,0]})", R"({"id":1,"type":4,"amount":[1,0]})"},
+         "Data/invest.json:3: field \"type\" must be 1 (income), 2 (cost cut) or 3 (honour), not 4"},
+        {"Data/reincarnated", {R"({"id":0,"param":"2#0"})", R"({"id":2,"param":"3#0"})"},
+         "Data/reincarnated.json:3: id 1 is missing"},
+        {"Data/awaken", {R"({"id":0,"multiplying":[2,3,4],"price":["1#2"]})"},
+         "Data/awaken.json:2: field \"multiplying\" needs one multiplier for each of the four marks"},
     };
     for (const auto& c : cases) {
         FixtureAssets fresh;
