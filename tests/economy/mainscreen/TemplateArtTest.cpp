@@ -39,6 +39,14 @@ TEST(MainScreenTemplates, NameOnlySpritesThatExist) {
         templates.push_back("Prefab/ProfitBg/" + entry.path().stem().string());
     // The reward popup, the cards and the bonus income.
     templates.insert(templates.end(), {"Prefab/rewardPanel"});
+    // The transmigration, the gift tab's pages, the shop's promotion and awaken pages and the target toast.
+    templates.insert(templates.end(),
+                     {"Prefab/transmigrationPanel", "Prefab/Submodule/targetPanel",
+                      "Prefab/Submodule/targetPanelProfitItem", "Prefab/Submodule/targetPanelTargetItem",
+                      "Prefab/Submodule/targetFinishWindow", "Prefab/Submodule/strengthenPanel",
+                      "Prefab/Submodule/strengthenPanelItem", "Prefab/Submodule/promotionPanel",
+                      "Prefab/Submodule/promotionPanelItem", "Prefab/Submodule/awakenPanel",
+                      "Prefab/Submodule/awakenPanelItem"});
     int checked = 0;
     for (const std::string& path : templates) {
         std::ifstream in(fs::path(IDLE_ASSETS_DIR) / (path + ".json"));

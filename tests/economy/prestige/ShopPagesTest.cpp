@@ -27,9 +27,10 @@ class ShopPages : public PrestigeGame {
 };
 
 TEST_F(ShopPages, IncomeOffersMultiplyEveryItemAndTheRunningProduct) {
-    EXPECT_FALSE(game->HasSaved("promotionBuffCount"));
-    EXPECT_TRUE(SameBig(PromotionPanel::TotalBuffCount(), {1, 0}));
-    EXPECT_TRUE(game->HasSaved("promotionBuffCount")) << "the first read stores {1, 0}";
+    // The page's construction is the first read on a new game: it stores {1, 0}.
+    EXPECT_TRUE(LocalData::HasBigNum("promotionBuffCount"));
+    EXPECT_TRUE(SameBig(game->SavedBigNum("promotionBuffCount"), {1, 0}));
+    EXPECT_EQ(Promotion().buffCountText->text, "1");
     OpenPage("promotionBtn");
     EXPECT_EQ(Promotion().root->localScale.x, 1);
     Panel().SetDiamond(1100);

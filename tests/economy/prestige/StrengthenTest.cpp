@@ -123,7 +123,7 @@ TEST_F(Strengthening, FewRowsLeftOrNone) {
     BuyFirst(n - 3);
     Open();
     EXPECT_EQ(ShownRows(), 3);
-    SetGoldAnnounced({1, 30});
+    SetGoldAnnounced({1, 40});
     game->TapOrFail(std::string(kGift) + "/strengthenPanel(Clone)/investBtn");
     game->RunSeconds(1.2);
     EXPECT_EQ(ShownRows(), 0) << "the buy-all covered only the rows on show";

@@ -107,6 +107,7 @@ TEST_F(ProductionTargets, TheQueryReportsTheNextRowOrNothingOnceAllAreFinished) 
 }
 
 TEST_F(ProductionTargets, NextBuysUpToTheTarget) {
+    Panel().upLvType = GamePanel::UpLvType::Next;
     EventCenter::Broadcast(EventName::ChangeLerpLv, GamePanel::UpLvType::Next);
     EXPECT_EQ(Item(0).lerpLv, 24);
     SetGoldAnnounced({1, 8});

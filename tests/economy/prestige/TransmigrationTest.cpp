@@ -82,8 +82,10 @@ TEST_F(Transmigration, TheOfferTakesTheCountBeforeTheUpdateAndIsCappedByItsRow) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         LocalData::SetInt("transmigrationCount", c.count);
+        LocalData::SetTime("transmigrationTime", game->Now().AddSeconds(-3600));  // no cool-down left
         LocalData::SetBigNum("honor", {c.honor, 0});
         SaveLifetimeGold();
+        LocalData::SetBigNum("transmigrationGold", {5, 3});
         Restart();
         HoldProduction();
         const BigNum::Value product = Item(1).ExtraProduct();
@@ -143,12 +145,12 @@ TEST_F(Transmigration, TheVideoVariantDoublesTheRateAndIsCountedAsAnAd) {
 TEST_F(Transmigration, TheButtonNeedsTheThresholdAndNoCoolDown) {
     const BigNum::Value need = game->SavedBigNum("transmigrationGold");
     const std::string down = std::string(kTsg) + "/view/down/downCanvasGroup/";
-    SaveLifetimeGold(BigNum::Subtract(need, {1, 0}));
+    SaveLifetimeGold(BigNum::Multiply(need, 0.9f));
     OpenTab("transmigration");
     EXPECT_FALSE(Tsg().btn->interactable);
     EXPECT_FALSE(Tsg().princeGroup->activeSelf());
     EXPECT_EQ(Tsg().goldShortageGroup->localScale.x, 1);
-    EXPECT_EQ(game->Text(down + "goldShortageGroup/needGoldText"), "1");
+    EXPECT_EQ(game->Text(down + "goldShortageGroup/needGoldText"), BigNum::Show(BigNum::Multiply(need, 0.1f)));
     EXPECT_FALSE(Panel().transmigrationRed->activeSelf());
 
     SaveLifetimeGold(need);
