@@ -21,13 +21,15 @@ ShopPanel::ShopPanel(eng::Node* r) : root(r) {
     eng::Bind<eng::Button>(r, "closeBtn")
         .onClick.AddListener(
             [this] {
-                // The main screen's shop toggle closes the shop; then the page whose toggle is on closes again.
+                // The main screen's shop toggle closes the shop; then the page whose toggle is on closes
+                // again.
                 if (View::instance && View::instance->gamePanel && View::instance->gamePanel->shopTg)
                     View::instance->gamePanel->shopTg->SetIsOn(false);
                 ClosePages();
             },
             r);
-    promotionPanel = std::make_unique<PromotionPanel>(eng::Templates::Instantiate(PromotionPanel::kTemplate, r));
+    promotionPanel =
+        std::make_unique<PromotionPanel>(eng::Templates::Instantiate(PromotionPanel::kTemplate, r));
     // The chest page is built on this root by the game's composition (treasureChestPage).
     awakePanel = std::make_unique<AwakenPanel>(eng::Templates::Instantiate(AwakenPanel::kTemplate, r));
     treasureChestTg = &eng::Bind<eng::Toggle>(r, "btns/treasureChestBtn");
@@ -43,14 +45,18 @@ ShopPanel::ShopPanel(eng::Node* r) : root(r) {
     SubTab::Wire(*awakeTg, awakeMaskImg.get(), r);
     promotionTg->onValueChanged.AddListener(
         [this](bool on) {
-            if (on) promotionPanel->OpenPanel();
-            else promotionPanel->ClosePanel();
+            if (on)
+                promotionPanel->OpenPanel();
+            else
+                promotionPanel->ClosePanel();
         },
         r);
     awakeTg->onValueChanged.AddListener(
         [this](bool on) {
-            if (on) awakePanel->OpenPanel();
-            else awakePanel->ClosePanel();
+            if (on)
+                awakePanel->OpenPanel();
+            else
+                awakePanel->ClosePanel();
         },
         r);
 }
