@@ -1,5 +1,7 @@
 #include "economy/StrengthenPanelItem.h"
 
+#include <cmath>
+
 #include "economy/GamePanel.h"
 #include "economy/StrengthenPanel.h"
 #include "engine/base/Format.h"
@@ -59,15 +61,17 @@ void StrengthenPanelItem::Show(const Invest& record) {
     if (model) {
         name->text =
             one ? model->GetLanguage(model->profitDic.at(record.compId).name) : model->GetLanguage(125);
+        // Percentages in double, rounded past float noise (0.3 shows 30, not 30.000002).
+        const double percent = std::round(static_cast<double>(record.parm) * 100.0 * 1e4) / 1e4;
         switch (record.type) {
             case 1:
                 des->text = eng::Format(model->GetLanguage(122), record.parm);
                 break;
             case 2:
-                des->text = eng::Format(model->GetLanguage(123), record.parm * 100);
+                des->text = eng::Format(model->GetLanguage(123), percent);
                 break;
             default:
-                des->text = eng::Format(model->GetLanguage(124), record.parm * 100);
+                des->text = eng::Format(model->GetLanguage(124), percent);
                 break;
         }
     }
