@@ -1,6 +1,7 @@
 // One full main-screen frame with all ten businesses open and running: the game logic alone (production
-// cycles, the wallet, characters, tweens, layout), and the same frame drawn with the software renderer at the
-// device's 1080 x 1920 and at the desktop window's 540 x 960.
+// cycles, the wallet with every UpdateGold listener subscribed: items, strengthen, transmigration, awaken;
+// characters, tweens, layout), and the same frame drawn with the software renderer at the device's 1080 x 1920
+// and at the desktop window's 540 x 960. Also one level-up through the targets' UpLv handler with the full lists.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,9 @@
 
 #include "bench/support/CountedLoop.h"
 #include "economy/GamePanel.h"
+#include "economy/GiftPanel.h"
+#include "economy/ProfitItem.h"
+#include "economy/TargetPanel.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
@@ -75,6 +79,21 @@ void BM_MainScreenFrameLogic(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(View::instance->gamePanel->profitList.size());
 }
 BENCHMARK(BM_MainScreenFrameLogic)->Unit(benchmark::kMicrosecond);
+
+// A level change of item 0 at level 100: its reached rows are already finished, so the handler walks the item's
+// list and the all-items list (every row checked against every item), as almost every purchase does.
+void BM_TargetUpLvHandler(benchmark::State& state) {
+    MainScreenGame game;
+    if (!game.Ready() || !View::instance->giftPanel) {
+        state.SkipWithError("the main screen did not start");
+        return;
+    }
+    TargetPanel& targets = *View::instance->giftPanel->targetPanel;
+    targets.UpLvHandler(0, 100);  // finishes what level 100 reaches, once
+    for (auto _ : state) targets.UpLvHandler(0, 100);
+    state.counters["finished"] = static_cast<double>(TargetPanel::FinishTargets());
+}
+BENCHMARK(BM_TargetUpLvHandler)->Unit(benchmark::kMicrosecond);
 
 void Rendered(benchmark::State& state, int width, int height) {
     MainScreenGame game;
