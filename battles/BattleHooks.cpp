@@ -8,18 +8,26 @@
 
 namespace {
 
-void GrantCard(int id) {
-    if (Model::instance) Model::instance->HavePropListAdd(id);
+void GrantCards(const std::vector<std::string>& ids) {
+    for (const std::string& text : ids) {
+        int id = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+            eng::log::Error("BattleHooks: card id \"" + text + "\" is not a number; skipped");
+            continue;
+        }
+        if (Model::instance) Model::instance->HavePropListAdd(id);
+    }
 }
 
 }  // namespace
 
-void BattleHooks::OpenCardReveal(const std::vector<int>& ids) {
+void BattleHooks::OpenCardReveal(const std::vector<std::string>& ids) {
     if (cardReveal) {
         cardReveal(ids);
         return;
     }
-    for (int id : ids) GrantCard(id);
+    GrantCards(ids);
     if (BossBattleLink::instance && BossBattleLink::instance->IsOpen())
         BossBattleLink::instance->AfterReward();
 }
@@ -29,14 +37,6 @@ void BattleHooks::OpenRewardCards(const std::vector<std::string>& ids, std::func
         rewardCards(ids, std::move(closeAction));
         return;
     }
-    for (const std::string& text : ids) {
-        int id = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-        if (ec != std::errc() || end != text.data() + text.size()) {
-            eng::log::Error("BattleHooks: card id \"" + text + "\" is not a number; skipped");
-            continue;
-        }
-        GrantCard(id);
-    }
+    GrantCards(ids);
     if (closeAction) closeAction();
 }

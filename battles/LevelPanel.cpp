@@ -133,7 +133,6 @@ void LevelPanel::EnterChapter() {
         levelItemPool.push_back(std::move(item));
     }
     levelItemList.clear();
-    curLevelItem = nullptr;
     auto take = [this](const Chapter& c) {
         std::unique_ptr<LevelItem> item;
         if (!levelItemPool.empty()) {

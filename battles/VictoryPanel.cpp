@@ -241,15 +241,7 @@ void VictoryPanel::ClosePanel() {
                 if (BossBattleLink::instance) BossBattleLink::instance->AfterReward();
             });
         } else {
-            std::vector<int> numbers;
-            for (const std::string& id : ids) {
-                int n = 0;
-                if (ParseInt(id, n))
-                    numbers.push_back(n);
-                else
-                    eng::log::Error("VictoryPanel: card id \"" + id + "\" is not a number; skipped");
-            }
-            BattleHooks::OpenCardReveal(numbers);
+            BattleHooks::OpenCardReveal(ids);
         }
     }
     cards.clear();

@@ -288,13 +288,7 @@ void GameComposition::FillHooks() {
     MainScreenHooks::levelTab = [map](bool on) { on ? map->OpenPanel() : map->ClosePanel(); };
     // battles: a victory's four or more cards go to the card reveal, whose close hands over to the boss battle.
     TreasureChestShowResultPanel* reveal = treasureChestShowResultPanel_.get();
-    // The list entry: a victory's cards are not owned yet, the reveal grants them.
-    BattleHooks::cardReveal = [reveal](const std::vector<int>& ids) {
-        std::vector<std::string> cards;
-        cards.reserve(ids.size());
-        for (int id : ids) cards.push_back(std::to_string(id));
-        reveal->OpenPanel(cards);
-    };
+    BattleHooks::cardReveal = [reveal](const std::vector<std::string>& ids) { reveal->OpenPanel(ids); };
     TreasureChestShowResultPanel::bossHandOver = [] {
         if (BossBattleLink::instance && BossBattleLink::instance->IsOpen()) BossBattleLink::instance->AfterReward();
     };

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "battles/BattleLook.h"
 #include "battles/LevelBattlePanel.h"
 #include "battles/LevelDialog.h"
 #include "battles/LevelItem.h"
@@ -17,6 +18,7 @@
 #include "battles/VictoryPanel.h"
 #include "economy/GamePanel.h"
 #include "economy/ProfitItem.h"
+#include "engine/base/Format.h"
 #include "framework/ads/AdsController.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
@@ -49,6 +51,7 @@ class BattleGame : public ::testing::Test {
 
     // A save with `open` businesses at `level`, the level tab unlocked, and the progress at `levelId`.
     void Boot(int open = 5, int level = 30, int levelId = 0) {
+        game.reset();
         AdsController::instance().Reset();
         game = std::make_unique<GameHarness>();
         ASSERT_TRUE(game->RunToGameScene());
@@ -74,7 +77,7 @@ class BattleGame : public ::testing::Test {
 
     void OpenMap() {
         game->TapOrFail("Canvas/gamePanel(Clone)/bottom/level");
-        game->RunSeconds(1.2);
+        game->RunSeconds(2);
     }
     // Start button, every dialog line, the strike: the battle is open and its intro has run.
     void EnterBattle() {

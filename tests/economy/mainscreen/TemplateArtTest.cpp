@@ -47,6 +47,11 @@ TEST(MainScreenTemplates, NameOnlySpritesThatExist) {
                       "Prefab/Submodule/strengthenPanelItem", "Prefab/Submodule/promotionPanel",
                       "Prefab/Submodule/promotionPanelItem", "Prefab/Submodule/awakenPanel",
                       "Prefab/Submodule/awakenPanelItem"});
+    // The level map and the level battle.
+    templates.insert(templates.end(),
+                     {"Prefab/levelPanel", "Prefab/levelItem", "Prefab/levelDialog", "Prefab/enterLevelAnim",
+                      "Prefab/nextChapter", "Prefab/levelBattlePanel", "Prefab/victoryPanel", "Prefab/defeatPanel",
+                      "Prefab/restrainPanel", "Prefab/Battle/roleCard", "Prefab/Battle/benchSlot"});
     int checked = 0;
     for (const std::string& path : templates) {
         std::ifstream in(fs::path(IDLE_ASSETS_DIR) / (path + ".json"));
