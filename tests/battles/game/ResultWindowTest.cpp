@@ -69,8 +69,10 @@ TEST_F(ResultWindow, PowerRaisesEveryItemAndAnnouncesItOnce) {
     for (const auto& item : main().profitList) before.push_back(item->CurPower());
     OpenVictory(VictoryPanel::RewardType::Power, "1");
     EXPECT_EQ(power.calls.size(), 1u);
-    for (size_t i = 0; i < before.size(); ++i)
-        if (main().profitList[i]->isOpen) EXPECT_GT(main().profitList[i]->CurPower(), before[i]) << i;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (!main().profitList[i]->isOpen) continue;
+        EXPECT_GT(main().profitList[i]->CurPower(), before[i]) << i;
+    }
     EXPECT_EQ(victory().type_2->text, eng::Format(Model::instance->GetLanguage(132), "1"));
 }
 

@@ -176,7 +176,7 @@ TEST_F(CardReveal, ARareCardGlowsTwinklesAndItsLightGoesAtTheClose) {
 
 TEST_F(CardReveal, ABattleVictoryHandsItsCardsToTheListEntry) {
     const int before = OwnedTotal();
-    BattleHooks::OpenCardReveal({0, 1, 2, 3});
+    BattleHooks::OpenCardReveal({"0", "1", "2", "3"});
     EXPECT_EQ(OwnedTotal(), before + 4) << "a victory's cards are granted by the reveal";
     EXPECT_EQ(Reveal().transform->localScale.x, 1);
     EXPECT_FALSE(Reveal().treasureChestImg->activeSelf());
