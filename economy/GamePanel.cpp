@@ -9,6 +9,7 @@
 #include "economy/ProfitItem.h"
 #include "economy/ShopPanel.h"
 #include "economy/TransmigrationPanel.h"
+#include "economy/rewards/PropbarPanel.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
@@ -22,8 +23,8 @@
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
-#include "framework/tools/Tool.h"
 #include "framework/shell/View.h"
+#include "framework/tools/Tool.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ const std::string& SpriteAtlas() {
     static const std::string kDefault = "Atlas/sprite";
     return Model::instance ? Model::instance->sprite : kDefault;
 }
-
 
 }  // namespace
 
@@ -82,7 +82,7 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
     propCountText = &eng::Bind<eng::Text>(r, "propBtn/propCountText");
 
     // The feature buttons open panels of later subsystems through their hooks (an unfilled one does nothing);
-    // the card button opens the card list once it lands.
+    // the card button opens the card inventory.
     const struct {
         const char* path;
         std::function<void()>* hook;
@@ -97,7 +97,12 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
                 if (*hook) (*hook)();
             },
             r);
-    eng::Bind<eng::Button>(r, "propBtn");
+    eng::Bind<eng::Button>(r, "propBtn")
+        .onClick.AddListener(
+            [] {
+                if (View::instance && View::instance->propbarPanel) View::instance->propbarPanel->OpenPanel();
+            },
+            r);
 
     BindLockCover(btnLock_shop, "bottom/btnLock_shop", 3);
     BindLockCover(btnLock_gift, "bottom/btnLock_gift", -1);
@@ -172,7 +177,9 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
     };
     for (const TabRow& t : tabs)
         t.toggle->onValueChanged.AddListener(
-            [this, t](bool on) { OnTab(on, t.icon->get(), t.iconSelected->get(), t.open, t.close, t.transmigration); },
+            [this, t](bool on) {
+                OnTab(on, t.icon->get(), t.iconSelected->get(), t.open, t.close, t.transmigration);
+            },
             r);
 
     gold = LocalData::GetBigNum("gold");
@@ -297,7 +304,8 @@ int GamePanel::Diamond() const {
 
 void GamePanel::SetDiamond(int value) {
     if (value < diamond) {
-        EventCenter::Broadcast(EventName::ConsumeDiamond, eng::ClampToInt(static_cast<int64_t>(diamond) - value));
+        EventCenter::Broadcast(EventName::ConsumeDiamond,
+                               eng::ClampToInt(static_cast<int64_t>(diamond) - value));
     } else {
         const int64_t gained = static_cast<int64_t>(value) - diamond;
         LocalData::SetInt("totalDiamond", eng::ClampToInt(LocalData::GetInt("totalDiamond") + gained));

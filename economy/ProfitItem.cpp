@@ -5,23 +5,24 @@
 #include <cstdint>
 #include <limits>
 
+#include "economy/AchievementBonus.h"
 #include "economy/GamePanel.h"
 #include "economy/TargetPanel.h"
 #include "economy/TransmigrationPanel.h"
 #include "economy/UnlockProfit.h"
+#include "economy/rewards/ProfitBuffItem.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Templates.h"
-#include "framework/shell/Controller.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
-#include "framework/tools/Tool.h"
+#include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
-#include "economy/AchievementBonus.h"
+#include "framework/tools/Tool.h"
 
 namespace {
 
@@ -326,7 +327,8 @@ void ProfitItem::ChangeLerpLvHandler(GamePanel::UpLvType mode) {
         case GamePanel::UpLvType::Next:
             // At least one level: a target at or below the level would otherwise price zero or negative
             // levels.
-            lerpLv = targetLv != 0 ? std::max(1, eng::ClampToInt(static_cast<int64_t>(targetLv) - CurLv())) : 1;
+            lerpLv =
+                targetLv != 0 ? std::max(1, eng::ClampToInt(static_cast<int64_t>(targetLv) - CurLv())) : 1;
             break;
         case GamePanel::UpLvType::Max:
             lerpLv = std::max(1, MaxLerpLv(WalletGold()));
@@ -425,7 +427,43 @@ void ProfitItem::UpdatePowerShow() {
     if (powerText) powerText->text = std::to_string(CurPower());
 }
 
-void ProfitItem::UpdateBuffShow(int /*propIndex*/, int /*time*/) {
+void ProfitItem::UpdateBuffShow(int propIndex, int time) {
+    const Propbar* card = nullptr;
+    if (const Model* model = Model::instance) {
+        const auto found = model->treasureChestPropDic.find(propIndex);
+        if (found != model->treasureChestPropDic.end()) card = &found->second;
+    }
+    if (!card) {
+        eng::log::Error("ProfitItem::UpdateBuffShow: no card " + std::to_string(propIndex) + " in Data/item");
+        return;
+    }
+    const Propbar& prop = *card;
+    const auto badge = std::find_if(buffItemList.begin(), buffItemList.end(),
+                                    [&prop](const auto& b) { return b->prop.type == prop.type; });
+    if (time > 0) {
+        if (badge != buffItemList.end()) {
+            (*badge)->RushShow(time);
+            return;
+        }
+        eng::Node* r = eng::Templates::Instantiate(ProfitBuffItem::kTemplate, root.get());
+        r->SetSiblingIndex(1);
+        buffItemList.push_back(std::make_unique<ProfitBuffItem>(r, prop));
+        if (prop.type == 3) {
+            tempDiscount *= 0.5f;
+            r->anchoredPosition = {455, -27.5f};
+        } else {
+            tempProduct = BigNum::Multiply(tempProduct, 2.f);
+            r->anchoredPosition = {-455, -27.5f};
+        }
+        UpdateShow();
+        return;
+    }
+    if (badge == buffItemList.end()) return;
+    if (prop.type == 3)
+        tempDiscount *= 2;
+    else
+        tempProduct = BigNum::Multiply(tempProduct, 0.5f);
+    buffItemList.erase(badge);  // the badge destroys its object
     UpdateShow();
 }
 
@@ -466,7 +504,9 @@ void ProfitItem::UpdatePointShow() {
         const std::string rowKey = countKey + "_" + std::to_string(k);
         if (!LocalData::GetBool(rowKey)) {
             // Each row is counted once: a [5] of 1 adds a pip, anything else starts a new group.
-            LocalData::SetInt(countKey, row[5] == 1 ? eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt(countKey)) + 1) : 0);
+            LocalData::SetInt(
+                countKey,
+                row[5] == 1 ? eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt(countKey)) + 1) : 0);
             LocalData::SetBool(rowKey, true);
         }
         filled = LocalData::GetInt(countKey);

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "economy/AffordGlow.h"
 #include "economy/GamePanel.h"
 #include "engine/anim/SkeletonFigure.h"
-#include "economy/AffordGlow.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -25,6 +25,7 @@
 #include "framework/foundations/BigNum.h"
 #include "framework/foundations/Profit.h"
 
+class ProfitBuffItem;
 class UnlockProfit;
 
 class ProfitItem {
@@ -103,7 +104,10 @@ class ProfitItem {
     void UpdateProductShow();
     void UpdatePriceShow();
     void UpdatePowerShow();
-    // A card buff tick (the cards change tempProduct / tempDiscount, then redraw through here).
+    // A card buff tick for this item: card `propIndex` ("Data/item" id) has `time` seconds left. Above 0 the
+    // badge of its type shows the time (made first, with the effect: income x2 into tempProduct or price x0.5
+    // into tempDiscount); 0 or less drops that badge and undoes its effect. One badge and one effect per
+    // type.
     void UpdateBuffShow(int propIndex, int time);
 
     // The white flash of a reached target.
@@ -137,8 +141,8 @@ class ProfitItem {
     float noteTotalTime = 0;
     float timer = 0;
     int hour = 0, min = 0, sec = 0;
-    // Buff badges (filled by the cards).
-    std::vector<eng::Ref<eng::Node>> buffItemList;
+    // Buff badges of the running card buffs, at most one per card type (made and dropped by UpdateBuffShow).
+    std::vector<std::unique_ptr<ProfitBuffItem>> buffItemList;
     bool moveRight = false;
     float wait_right = 0;
     bool moveLeft = false;

@@ -17,6 +17,8 @@
 #include "economy/ProfilePanel.h"
 #include "economy/ProfitItem.h"
 #include "economy/ShopPanel.h"
+#include "economy/rewards/PropbarPanel.h"
+#include "economy/rewards/PropbarUseShowPanel.h"
 #include "economy/rewards/RewardPanel.h"
 #include "economy/TargetFinishWindow.h"
 #include "economy/TransmigrationPanel.h"
@@ -41,6 +43,8 @@ GameComposition::~GameComposition() {
     profilePanel_.reset();
     view_.rewardPanel = nullptr;
     rewardPanel_.reset();
+    view_.usePropShowPanel = nullptr;
+    usePropShowPanel_.reset();
     view_.targetFinishWindow = nullptr;
     targetFinishWindow_.reset();
     view_.treasureChestShowResultPanel = nullptr;
@@ -49,6 +53,8 @@ GameComposition::~GameComposition() {
     lotteryPanel_.reset();
     view_.treasureChestPanel = nullptr;
     treasureChestPanel_.reset();
+    view_.propbarPanel = nullptr;
+    propbarPanel_.reset();
     view_.shopPanel = nullptr;
     shopPanel_.reset();
     view_.giftPanel = nullptr;
@@ -99,11 +105,13 @@ void GameComposition::BuildResidentPanels() {
     levelBattlePanel_ =
         std::make_unique<LevelBattlePanel>(eng::Templates::Instantiate(LevelBattlePanel::kTemplate, canvas));
     view_.levelBattlePanel = levelBattlePanel_.get();
-    victoryPanel_ = std::make_unique<VictoryPanel>(eng::Templates::Instantiate(VictoryPanel::kTemplate, canvas));
+    victoryPanel_ =
+        std::make_unique<VictoryPanel>(eng::Templates::Instantiate(VictoryPanel::kTemplate, canvas));
     view_.victoryPanel = victoryPanel_.get();
     defeatPanel_ = std::make_unique<DefeatPanel>(eng::Templates::Instantiate(DefeatPanel::kTemplate, canvas));
     view_.defeatPanel = defeatPanel_.get();
-    restrainPanel_ = std::make_unique<RestrainPanel>(eng::Templates::Instantiate(RestrainPanel::kTemplate, canvas));
+    restrainPanel_ =
+        std::make_unique<RestrainPanel>(eng::Templates::Instantiate(RestrainPanel::kTemplate, canvas));
     view_.restrainPanel = restrainPanel_.get();
     giftPanel_ = std::make_unique<GiftPanel>(eng::Templates::Instantiate(GiftPanel::kTemplate, game));
     view_.giftPanel = giftPanel_.get();
@@ -116,6 +124,9 @@ void GameComposition::BuildResidentPanels() {
     TreasureChestPanel* chests = treasureChestPanel_.get();
     shopPanel_->treasureChestPage = {[chests] { chests->StartUp(); }, [chests] { chests->OpenPanel(); },
                                      [chests] { chests->ClosePanel(); }};
+    propbarPanel_ =
+        std::make_unique<PropbarPanel>(eng::Templates::Instantiate(PropbarPanel::kTemplate, canvas));
+    view_.propbarPanel = propbarPanel_.get();
     lotteryPanel_ =
         std::make_unique<LotteryPanel>(eng::Templates::Instantiate(LotteryPanel::kTemplate, game), game);
     view_.lotteryPanel = lotteryPanel_.get();
@@ -125,6 +136,9 @@ void GameComposition::BuildResidentPanels() {
     targetFinishWindow_ =
         std::make_unique<TargetFinishWindow>(eng::Templates::Instantiate(TargetFinishWindow::kTemplate, game));
     view_.targetFinishWindow = targetFinishWindow_.get();
+    usePropShowPanel_ = std::make_unique<PropbarUseShowPanel>(
+        eng::Templates::Instantiate(PropbarUseShowPanel::kTemplate, canvas));
+    view_.usePropShowPanel = usePropShowPanel_.get();
     rewardPanel_ = std::make_unique<RewardPanel>(eng::Templates::Instantiate(RewardPanel::kTemplate, canvas));
     view_.rewardPanel = rewardPanel_.get();
 }
@@ -155,6 +169,7 @@ void GameComposition::RunPanelStartUps() {
     if (transmigrationPanel_) transmigrationPanel_->StartUp();
     if (shopPanel_) shopPanel_->StartUp();
     if (giftPanel_) giftPanel_->StartUp();
+    if (propbarPanel_) propbarPanel_->StartUp();
     if (lotteryPanel_) lotteryPanel_->StartUp();
     if (treasureChestShowResultPanel_) treasureChestShowResultPanel_->StartUp();
 }
@@ -263,6 +278,7 @@ void GameComposition::RunPanelShutdowns() {
     if (transmigrationPanel_) transmigrationPanel_->Shutdown();
     if (giftPanel_) giftPanel_->Shutdown();
     if (shopPanel_) shopPanel_->Shutdown();
+    if (propbarPanel_) propbarPanel_->Shutdown();
 }
 
 // ---- hooks ----
@@ -286,11 +302,13 @@ void GameComposition::FillHooks() {
     // economy: the level tab opens and closes the chapter map.
     LevelPanel* map = levelPanel_.get();
     MainScreenHooks::levelTab = [map](bool on) { on ? map->OpenPanel() : map->ClosePanel(); };
-    // battles: a victory's four or more cards go to the card reveal, whose close hands over to the boss battle.
+    // battles: a victory's four or more cards go to the card reveal, whose close hands over to the boss
+    // battle.
     TreasureChestShowResultPanel* reveal = treasureChestShowResultPanel_.get();
     BattleHooks::cardReveal = [reveal](const std::vector<std::string>& ids) { reveal->OpenPanel(ids); };
     TreasureChestShowResultPanel::bossHandOver = [] {
-        if (BossBattleLink::instance && BossBattleLink::instance->IsOpen()) BossBattleLink::instance->AfterReward();
+        if (BossBattleLink::instance && BossBattleLink::instance->IsOpen())
+            BossBattleLink::instance->AfterReward();
     };
 }
 

@@ -26,6 +26,8 @@ class TreasureChestShowResultPanel;
 class RewardPanel;
 class TargetFinishWindow;
 class TransmigrationPanel;
+class PropbarPanel;
+class PropbarUseShowPanel;
 
 class GameComposition final : public ViewComposition {
   public:
@@ -69,6 +71,8 @@ class GameComposition final : public ViewComposition {
     std::unique_ptr<LotteryPanel> lotteryPanel_;
     std::unique_ptr<TreasureChestShowResultPanel> treasureChestShowResultPanel_;
     std::unique_ptr<TargetFinishWindow> targetFinishWindow_;
+    std::unique_ptr<PropbarPanel> propbarPanel_;
+    std::unique_ptr<PropbarUseShowPanel> usePropShowPanel_;
     std::unique_ptr<RewardPanel> rewardPanel_;
     std::unique_ptr<ProfilePanel> profilePanel_;
 };

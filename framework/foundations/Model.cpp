@@ -260,7 +260,19 @@ void Model::Load(const BuildOptions& options) {
         throw ConfigError("Data/invest.json", 0, "the strengthen page needs at least one row");
 
     diamonShopDic = ReadById<DiamondShop>("Data/powerUp", true);
-    treasureChestPropDic = ReadById<Propbar>("Data/item", true);
+    std::vector<TableReader::Row<Propbar>> cardRows;
+    treasureChestPropDic = ReadById<Propbar>("Data/item", true, &cardRows);
+    // A card names one effect (1 levels, 2 income, 3 discount) on one profit item or on all of them (10).
+    for (const auto& row : cardRows) {
+        if (row.record.type < 1 || row.record.type > 3)
+            throw ConfigError("Data/item.json", row.line,
+                              "field \"type\" must be 1 (levels), 2 (income) or 3 (discount), not " +
+                                  std::to_string(row.record.type));
+        if (row.record.character < 0 || row.record.character > 10)
+            throw ConfigError("Data/item.json", row.line,
+                              "field \"character\" must be a profit id from 0 to 9 or 10 (every item), not " +
+                                  std::to_string(row.record.character));
+    }
 
     RestoreHavePropList();
 
@@ -293,6 +305,11 @@ void Model::Load(const BuildOptions& options) {
 
     CheckGlobals();
     CheckChestsAndWheel(drawRows.empty() ? 0 : drawRows.back().line);
+    // The full length of a card buff's bar: the badge divides by it.
+    if (!(GlobalFloat("itemMaxTime") > 0))
+        throw ConfigError("Data/global.json", globalLine_.find("itemMaxTime")->second,
+                          "the setting \"itemMaxTime\" (seconds of a full card buff bar) must be above 0, not \"" +
+                              GetGlobal("itemMaxTime") + "\"");
     CheckUnitMarks();
     if (profitFault) throw *profitFault;
     WriteFirstRunDefaults();

@@ -40,6 +40,8 @@ class ProfilePanel;
 class PromptBanner;
 class RestrainPanel;
 class RewardPanel;
+class PropbarPanel;
+class PropbarUseShowPanel;
 class ShopPanel;
 class TreasureChestPanel;
 class TreasureChestShowResultPanel;
@@ -131,6 +133,8 @@ class View final : public PanelAnim, public ICommand {
     // The shop's chest page (built by the composition on the shop's root).
     TreasureChestPanel* treasureChestPanel = nullptr;
     TargetFinishWindow* targetFinishWindow = nullptr;
+    PropbarPanel* propbarPanel = nullptr;
+    PropbarUseShowPanel* usePropShowPanel = nullptr;
     RewardPanel* rewardPanel = nullptr;
 
     // Pop-ups built later. The character card: built by the start-up step while a profit item is locked, gone
