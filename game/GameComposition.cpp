@@ -27,6 +27,7 @@
 #include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
 #include "framework/shell/WalletHooks.h"
+#include "goals/GoalRewards.h"
 #include "goals/LotteryPanel.h"
 #include "goals/TreasureChestPanel.h"
 #include "goals/TreasureChestShowResultPanel.h"
@@ -310,6 +311,11 @@ void GameComposition::FillHooks() {
         if (BossBattleLink::instance && BossBattleLink::instance->IsOpen())
             BossBattleLink::instance->AfterReward();
     };
+    // goals: the chests, the wheel and the achievements pay through the reward popup and the card reveal.
+    GoalRewards::diamonds = [reward](int diamonds) { reward->OpenPanel(diamonds); };
+    GoalRewards::gold = [reward](const BigNum::Value& gold) { reward->OpenPanel(gold); };
+    GoalRewards::cards = [reward](const std::vector<std::string>& ids) { reward->OpenPanel(ids); };
+    GoalRewards::revealCards = [reveal](const std::vector<std::string>& ids) { reveal->OpenPanel(ids); };
 }
 
 void GameComposition::ClearHooks() {
@@ -317,4 +323,5 @@ void GameComposition::ClearHooks() {
     MainScreenHooks::Clear();
     TreasureChestShowResultPanel::bossHandOver = nullptr;
     BattleHooks::Clear();
+    GoalRewards::Clear();
 }

@@ -61,6 +61,7 @@ TEST_F(Chest, TheFirstCommonChestIsFreeLaterOnesNeedAVideoAndEachCoolsDownByTheL
     EXPECT_EQ(OwnedTotal(), before + 2) << "the very first chest adds the welcome card";
     EXPECT_GE(Owned(firstCard), ownedFirst + 1);
     EXPECT_TRUE(game->SavedBool("commonTCGuide"));
+    EXPECT_EQ(PopupCards(), 2) << "one popup shows the welcome card and the drawn one";
     EXPECT_EQ(game->SavedInt("commonTCCount"), 1);
     EXPECT_EQ(game->SavedInt("commonTCCoolingTime"), 60);
     EXPECT_EQ(tasks.calls.size(), 1u);
@@ -73,6 +74,7 @@ TEST_F(Chest, TheFirstCommonChestIsFreeLaterOnesNeedAVideoAndEachCoolsDownByTheL
         Model::instance->GetLanguage(149) + ":" + std::to_string(total - 1) + "/" + std::to_string(total));
     game->RunSeconds(1.05);
     EXPECT_EQ(game->Text(CommonBtn() + "/commonBtnText"), "00:00:59");
+    Confirm();
 
     // Back after 100 s: the cool-down is over, never below 0; the next chest needs a video.
     game->Away(100);
@@ -95,6 +97,7 @@ TEST_F(Chest, TheFirstCommonChestIsFreeLaterOnesNeedAVideoAndEachCoolsDownByTheL
     game->Step();
     EXPECT_EQ(game->SavedInt("commonTCCount"), 2);
     EXPECT_EQ(OwnedTotal(), owned + 1);
+    EXPECT_EQ(PopupCards(), 1);
     EXPECT_EQ(game->SavedInt("commonTCCoolingTime"), 300);
     ASSERT_NE(game->analytics().Last("Track", "WatchAds"), nullptr);
     EXPECT_EQ(game->analytics().Last("Track", "WatchAds")->properties["Pos"], "NormalBox");

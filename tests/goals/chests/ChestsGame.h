@@ -3,6 +3,7 @@
 // tutorial done, with the card reveal, the chest page and the wheel within reach.
 #include <string>
 
+#include "economy/rewards/RewardPanel.h"
 #include "engine/ui/Screen.h"
 #include "goals/LotteryPanel.h"
 #include "goals/TreasureChestPanel.h"
@@ -61,12 +62,23 @@ class ChestsGame : public EconomyGame {
         for (int k = 0; k < count; ++k) game->TapOrFail(CardPath(k) + "/backCard");
         game->RunSeconds(1.2);
     }
+    // Closes the reward popup with its button.
+    void Confirm() {
+        game->TapOrFail("Canvas/rewardPanel(Clone)/confrim");
+        game->RunSeconds(0.5);
+    }
+    // The card slots the reward popup shows.
+    static int PopupCards() {
+        int n = 0;
+        for (const auto& slot : View::instance->rewardPanel->cards) n += slot.card->activeSelf() ? 1 : 0;
+        return n;
+    }
     void OpenShop() {
         game->TapOrFail("Canvas/gamePanel(Clone)/bottom/shop");
         game->RunSeconds(0.4);
     }
 
-public:
+  public:
     static constexpr const char* kReveal = "Canvas/treasureChestShowResultPanel(Clone)";
     static constexpr const char* kChests =
         "Canvas/gamePanel(Clone)/shopPanel(Clone)/treasureChestPanel(Clone)";

@@ -71,6 +71,8 @@ TEST_F(PrizeWheel, TheFreeSpinOfTheDayPaysThenCoolsDownAndLaterSpinsNeedAVideo) 
     EXPECT_EQ(game->SavedInt("incomeCoolingTime"), 60);
     EXPECT_FALSE(wheel.btn->interactable);
     EXPECT_EQ(game->analytics().Count("Track", "WatchAds"), 0);
+    EXPECT_TRUE(View::instance->rewardPanel->IsOpen()) << "paid through the reward popup";
+    Confirm();
 
     // The countdown: 00:00:59 after the first tick, 00:00:02 also in the last second, then ready for a video.
     game->RunSeconds(1.02);
@@ -136,6 +138,7 @@ TEST_F(PrizeWheel, ATabSwitchMidSpinHidesTheWheelWhichStillPaysOnceAndSpinsAgain
     else
         EXPECT_EQ(Panel().Diamond(), diamonds + won.award[1]);
     EXPECT_EQ(game->SavedInt("incomeCoolingTime"), wheel.drawCD);
+    Confirm();
 
     // Once cooled down the wheel spins again.
     game->Away(wheel.drawCD + 10);
