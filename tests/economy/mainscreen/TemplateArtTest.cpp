@@ -52,6 +52,10 @@ TEST(MainScreenTemplates, NameOnlySpritesThatExist) {
                      {"Prefab/levelPanel", "Prefab/levelItem", "Prefab/levelDialog", "Prefab/enterLevelAnim",
                       "Prefab/nextChapter", "Prefab/levelBattlePanel", "Prefab/victoryPanel", "Prefab/defeatPanel",
                       "Prefab/restrainPanel", "Prefab/Battle/roleCard", "Prefab/Battle/benchSlot"});
+    // The chests, the wheel and the card reveal.
+    templates.insert(templates.end(),
+                     {"Prefab/Submodule/treasureChestShowResultPanel", "Prefab/Submodule/treasureChestShowResultPanelItem",
+                      "Prefab/Submodule/treasureChestPanel", "Prefab/Submodule/lotteryPanel", "Prefab/card/purple"});
     int checked = 0;
     for (const std::string& path : templates) {
         std::ifstream in(fs::path(IDLE_ASSETS_DIR) / (path + ".json"));
