@@ -1,7 +1,7 @@
 #pragma once
 // The shop tab: a container with its own small tab bar for the promotion shop, the treasure chests and the
-// awaken shop (the chest page is built by its own subsystem). Opened and closed by the main screen's shop toggle;
-// opening it with no sub-tab chosen chooses the chests.
+// awaken shop (the chest page is built by its own subsystem). Opened and closed by the main screen's shop
+// toggle; opening it with no sub-tab chosen chooses the chests.
 #include <functional>
 #include <memory>
 

@@ -275,6 +275,11 @@ void TransmigrationPanel::UpdateGoldHandler(const BigNum::Value& /*gold*/) {
     const bool enabled = ready && !CoolingShown();
     btn->interactable = enabled;
     princeGroup->SetActive(enabled);
+    if (!enabled && btnLight_.IsActive()) {
+        // A button that can no longer be pressed stops glowing.
+        btnLight_.Kill();
+        btnLightImg->color = {1, 1, 1, 0};
+    }
     GamePanel* game = Game();
     if (game && ready && !enabled && !IsPanelOpen() && game->tsgRed && game->tsgRed->localScale.x == 0)
         game->tsgRed->localScale = {1, 1, 1};

@@ -98,8 +98,8 @@ void GameComposition::BuildResidentPanels() {
     view_.mainScreen = game;
     gamePanel_ = std::make_unique<GamePanel>(game);
     view_.gamePanel = gamePanel_.get();
-    transmigrationPanel_ =
-        std::make_unique<TransmigrationPanel>(eng::Templates::Instantiate(TransmigrationPanel::kTemplate, game));
+    transmigrationPanel_ = std::make_unique<TransmigrationPanel>(
+        eng::Templates::Instantiate(TransmigrationPanel::kTemplate, game));
     view_.transmigrationPanel = transmigrationPanel_.get();
     levelPanel_ = std::make_unique<LevelPanel>(eng::Templates::Instantiate(LevelPanel::kTemplate, game));
     view_.levelPanel = levelPanel_.get();
@@ -134,8 +134,8 @@ void GameComposition::BuildResidentPanels() {
     treasureChestShowResultPanel_ = std::make_unique<TreasureChestShowResultPanel>(
         eng::Templates::Instantiate(TreasureChestShowResultPanel::kTemplate, canvas));
     view_.treasureChestShowResultPanel = treasureChestShowResultPanel_.get();
-    targetFinishWindow_ =
-        std::make_unique<TargetFinishWindow>(eng::Templates::Instantiate(TargetFinishWindow::kTemplate, game));
+    targetFinishWindow_ = std::make_unique<TargetFinishWindow>(
+        eng::Templates::Instantiate(TargetFinishWindow::kTemplate, game));
     view_.targetFinishWindow = targetFinishWindow_.get();
     usePropShowPanel_ = std::make_unique<PropbarUseShowPanel>(
         eng::Templates::Instantiate(PropbarUseShowPanel::kTemplate, canvas));

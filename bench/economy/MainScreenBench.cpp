@@ -1,7 +1,8 @@
 // One full main-screen frame with all ten businesses open and running: the game logic alone (production
 // cycles, the wallet with every UpdateGold listener subscribed: items, strengthen, transmigration, awaken;
-// characters, tweens, layout), and the same frame drawn with the software renderer at the device's 1080 x 1920
-// and at the desktop window's 540 x 960. Also one level-up through the targets' UpLv handler with the full lists.
+// characters, tweens, layout), and the same frame drawn with the software renderer at the device's
+// 1080 x 1920 and at the desktop window's 540 x 960. Also one level-up through the targets' UpLv handler with
+// the full lists.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -80,8 +81,8 @@ void BM_MainScreenFrameLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_MainScreenFrameLogic)->Unit(benchmark::kMicrosecond);
 
-// A level change of item 0 at level 100: its reached rows are already finished, so the handler walks the item's
-// list and the all-items list (every row checked against every item), as almost every purchase does.
+// A level change of item 0 at level 100: its reached rows are already finished, so the handler walks the
+// item's list and the all-items list (every row checked against every item), as almost every purchase does.
 void BM_TargetUpLvHandler(benchmark::State& state) {
     MainScreenGame game;
     if (!game.Ready() || !View::instance->giftPanel) {

@@ -150,7 +150,8 @@ TEST_F(Transmigration, TheButtonNeedsTheThresholdAndNoCoolDown) {
     EXPECT_FALSE(Tsg().btn->interactable);
     EXPECT_FALSE(Tsg().princeGroup->activeSelf());
     EXPECT_EQ(Tsg().goldShortageGroup->localScale.x, 1);
-    EXPECT_EQ(game->Text(down + "goldShortageGroup/needGoldText"), BigNum::Show(BigNum::Multiply(need, 0.1f)));
+    EXPECT_EQ(game->Text(down + "goldShortageGroup/needGoldText"),
+              BigNum::Show(BigNum::Multiply(need, 0.1f)));
     EXPECT_FALSE(Panel().transmigrationRed->activeSelf());
 
     SaveLifetimeGold(need);
