@@ -6,9 +6,7 @@
 #include "engine/base/Log.h"
 #include "framework/foundations/Model.h"
 
-namespace {
-
-void GrantCards(const std::vector<std::string>& ids) {
+void BattleHooks::GrantCards(const std::vector<std::string>& ids) {
     for (const std::string& text : ids) {
         int id = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
@@ -20,8 +18,6 @@ void GrantCards(const std::vector<std::string>& ids) {
     }
 }
 
-}  // namespace
-
 void BattleHooks::OpenCardReveal(const std::vector<std::string>& ids) {
     if (cardReveal) {
         cardReveal(ids);
@@ -30,13 +26,4 @@ void BattleHooks::OpenCardReveal(const std::vector<std::string>& ids) {
     GrantCards(ids);
     if (BossBattleLink::instance && BossBattleLink::instance->IsOpen())
         BossBattleLink::instance->AfterReward();
-}
-
-void BattleHooks::OpenRewardCards(const std::vector<std::string>& ids, std::function<void()> closeAction) {
-    if (rewardCards) {
-        rewardCards(ids, std::move(closeAction));
-        return;
-    }
-    GrantCards(ids);
-    if (closeAction) closeAction();
 }

@@ -9,16 +9,9 @@ struct BattleHooks {
     // close hands over to the boss battle (drop the poster, close the battle). Unfilled: each card is granted
     // at once and that hand-over runs directly.
     static inline std::function<void(const std::vector<std::string>& ids)> cardReveal;
-    // The reward popup's card form: shows and grants the cards, then runs `closeAction` when it closes.
-    // Unfilled: the cards are granted at once and closeAction runs directly.
-    static inline std::function<void(const std::vector<std::string>& ids, std::function<void()> closeAction)>
-        rewardCards;
-
-    // The two calls with their stand-ins.
+    // The call with its stand-in.
     static void OpenCardReveal(const std::vector<std::string>& ids);
-    static void OpenRewardCards(const std::vector<std::string>& ids, std::function<void()> closeAction);
-    static void Clear() {
-        cardReveal = nullptr;
-        rewardCards = nullptr;
-    }
+    // Grants the cards (ids as texts; one that is not a number is logged and skipped).
+    static void GrantCards(const std::vector<std::string>& ids);
+    static void Clear() { cardReveal = nullptr; }
 };

@@ -52,6 +52,7 @@ LevelBattlePanel::LevelBattlePanel(eng::Node* r) : transform(r) {
     r->localScale = {0, 0, 0};
     bg = &eng::Bind<eng::Image>(r, "bg");
     bg->sprite = nullptr;
+    bg->color.a = 0;
     level = &eng::Bind<eng::Text>(r, "bg/level");
     centerBg = eng::BindNode(r, "center");
     playerContent = eng::BindNode(r, "center/playerContent");
@@ -212,6 +213,7 @@ void LevelBattlePanel::OpenPanel(const Chapter* chapterRecord) {
         const int lv = c.chapter.size() > 1 ? c.chapter[1] : 0;
         level->text = eng::Format("…{0}-{1}…", number, lv);
         bg->sprite = eng::SpriteCatalog::LoadSprite("ChapterMap/" + c.levelMap);
+        bg->color = eng::Color::White();
         for (size_t i = 0; i < enemy.size(); ++i) {
             if (i >= c.monster.size() || c.monster[i].size() < 2) {
                 eng::log::Error("LevelBattlePanel: chapter " + std::to_string(c.id) + " lacks monster row " +
@@ -227,6 +229,9 @@ void LevelBattlePanel::OpenPanel(const Chapter* chapterRecord) {
         StartTutorial();
     } else {
         const ArenaEnemy& a = *arenaEnemy;
+        // No picture: the panel's own backdrop shows through.
+        bg->sprite = nullptr;
+        bg->color.a = 0;
         level->text = eng::Format("{0} vs {1}", a.playerRank + 1, a.enemyRank + 1);
         for (size_t i = 0; i < enemy.size() && i < a.enemyIdArray.size(); ++i) {
             enemy[i]->transform->SetActive(true);
@@ -703,6 +708,7 @@ void LevelBattlePanel::ClosePanel() {
     chapter.reset();
     arenaEnemy.reset();
     bg->sprite = nullptr;
+    bg->color.a = 0;
     for (GridDrag* g : roleItemGrids) {
         g->roleItem = nullptr;
         g->ForgetCards();

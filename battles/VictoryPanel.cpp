@@ -9,6 +9,7 @@
 #include "battles/LevelPanel.h"
 #include "economy/GamePanel.h"
 #include "economy/ProfitItem.h"
+#include "economy/rewards/RewardPanel.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/tween/Tweens.h"
@@ -237,9 +238,15 @@ void VictoryPanel::ClosePanel() {
         if (ids.empty()) {
             BossBattleLink::instance->AfterReward();
         } else if (ids.size() < 4) {
-            BattleHooks::OpenRewardCards(ids, [] {
+            auto afterReward = [] {
                 if (BossBattleLink::instance) BossBattleLink::instance->AfterReward();
-            });
+            };
+            if (view->rewardPanel) {
+                view->rewardPanel->OpenPanel(ids, afterReward);
+            } else {
+                BattleHooks::GrantCards(ids);
+                afterReward();
+            }
         } else {
             BattleHooks::OpenCardReveal(ids);
         }

@@ -101,6 +101,12 @@ TEST_F(ResultWindow, BundlesPayDiamondsAtOpeningAndHandTheirCardsOverAtTheClose)
         EXPECT_FALSE(Open(kVictory)) << c.what;
         for (size_t i = 0; i < c.cards.size(); ++i) EXPECT_EQ(Owned(c.cards[i]), owned[i] + 1) << c.what;
         EXPECT_TRUE(victory().cards.empty()) << c.what;
+        if (!c.reveal && !c.cards.empty()) {
+            EXPECT_EQ(boss.handOvers, 0) << c.what << ": the popup hands over when it closes";
+            game->RunSeconds(1);
+            game->TapOrFail("Canvas/rewardPanel(Clone)/confrim");
+            game->RunSeconds(1);
+        }
         if (c.reveal) {
             EXPECT_EQ(boss.handOvers, 0) << c.what << ": the reveal hands over when it closes";
             EXPECT_EQ(View::instance->treasureChestShowResultPanel->showProps, c.cards) << c.what;
