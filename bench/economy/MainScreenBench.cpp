@@ -19,10 +19,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Screen.h"
-#include "game/GameBoot.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
+#include "game/GameBoot.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "framework/foundations/BigNum.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -28,22 +29,70 @@ std::set<int>& ReportedWeights() {
 // 1000^n as floats, exact for n <= 3.
 constexpr float kThousandPow[4] = {1.0f, 1000.0f, 1000000.0f, 1000000000.0f};
 
-int DecimalDigits(int whole) {
-    long long n = whole < 0 ? -static_cast<long long>(whole) : whole;
-    int digits = 1;
-    while (n >= 10) {
-        n /= 10;
-        ++digits;
-    }
+// 1000^n as doubles for every n a double reaches, each exactly what std::pow(1000.0, n) gives (made by it
+// once), so the conversions read a table instead of calling pow.
+constexpr int kMaxDoubleWeight = 102;
+const double* ThousandPowers() {
+    static const auto table = [] {
+        std::array<double, kMaxDoubleWeight + 1> t{};
+        for (int n = 0; n <= kMaxDoubleWeight; ++n) t[n] = std::pow(1000.0, static_cast<double>(n));
+        return t;
+    }();
+    return table.data();
+}
+double ThousandPow(double n) {
+    if (n >= 0 && n <= kMaxDoubleWeight && n == static_cast<int>(n))
+        return ThousandPowers()[static_cast<int>(n)];
+    return std::pow(1000.0, n);
+}
+
+// The saturating conversions of engine/base/Math, inlined for the hot paths.
+inline int ToIntSaturating(double v) {
+    if (v != v) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+inline long long ToInt64Saturating(double v) {
+    if (v != v) return 0;
+    if (v >= 9223372036854775808.0) return 9223372036854775807LL;
+    if (v <= -9223372036854775808.0) return -9223372036854775807LL - 1;
+    return static_cast<long long>(v);
+}
+
+inline int DecimalDigits(int whole) {
+    const long long n = whole < 0 ? -static_cast<long long>(whole) : whole;
+    if (n < 10) return 1;
+    if (n < 100) return 2;
+    if (n < 1000) return 3;
+    int digits = 4;
+    for (long long t = 10000; n >= t && digits < 10; t *= 10) ++digits;
     return digits;
 }
 
 // Whole part of a float weight, saturating (NaN gives 0).
-long long WholeWeight(float weight) { return eng::SaturateToInt64(static_cast<double>(weight)); }
+inline long long WholeWeight(float weight) {
+    return ToInt64Saturating(static_cast<double>(weight));
+}
 
-using RoundFn = float (*)(float);
+// The fast rounding (see RoundKeepDigit), inline.
+inline float RoundSix(float value) {
+    const double r = std::nearbyint(static_cast<double>(value) * 1e6);
+    return static_cast<float>(r / 1e6);
+}
 
-BigNum::Value Normalise(float value, float weight, RoundFn round) {
+// A value that normalising leaves exactly as it is: a whole weight in the float's exact range and a mantissa
+// of size 16 .. 1000. From 16 up a float's spacing (2^-19 or more) is wider than twice the rounding's half
+// step of 5 x 10^-7, so rounding to six decimals gives the same float back.
+inline bool IsNormalAsIs(float value, float weight) {
+    const float a = std::fabs(value);
+    return a >= 16 && a < 1000 && weight >= 0 && weight < 16777216.0f &&
+           static_cast<float>(static_cast<int>(weight)) == weight;
+}
+
+template <float (*Round)(float)>
+inline BigNum::Value Normalise(float value, float weight) {
+    if (IsNormalAsIs(value, weight)) return {value, weight};
     // Zero counts its weight down to 0; done at once, since a weight of 2^24 or more would never count down.
     if (value == 0 && weight > 0) return {value, 0};
     // A non-zero value reaches 1 within 16 steps; the guard only bounds the loop.
@@ -51,7 +100,7 @@ BigNum::Value Normalise(float value, float weight, RoundFn round) {
         value *= 1000;
         weight -= 1;
     }
-    const int digits = DecimalDigits(eng::SaturateToInt(static_cast<double>(value)));
+    const int digits = DecimalDigits(ToIntSaturating(static_cast<double>(value)));
     long long step = (digits - 1) / 3;
     value /= kThousandPow[step];
     // The whole part saturates at 10 digits, so raw values of 10^12 and more still have 1000 or more left.
@@ -59,18 +108,44 @@ BigNum::Value Normalise(float value, float weight, RoundFn round) {
         value /= 1000;
         ++step;
     }
-    value = round(value);
+    value = Round(value);
     return {value, static_cast<float>(WholeWeight(weight) + step)};
 }
 
-BigNum::Value Normalise(float value, float weight) { return Normalise(value, weight, &BigNum::RoundKeepDigit); }
+inline BigNum::Value Normalise(float value, float weight) {
+    return Normalise<&RoundSix>(value, weight);
+}
 
-int WholeDistance(float a, float b) { return eng::SaturateToInt(std::fabs(static_cast<double>(a) - b)); }
+inline int WholeDistance(float a, float b) {
+    return ToIntSaturating(std::fabs(static_cast<double>(a) - b));
+}
+
+// The fixed-point text "%.3f" gives, for sizes whose thousandths fit a long long exactly: value x 1000 is
+// exact in a double (24 + 10 bits), so the nearest integer, ties to even, is the one printing would show.
+bool AppendFixed3(std::string& out, float value) {
+    const double a = std::fabs(static_cast<double>(value));
+    if (!(a < 1e12)) return false;
+    const long long k = static_cast<long long>(std::nearbyint(a * 1000));
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    long long frac = k % 1000, whole = k / 1000;
+    for (int i = 0; i < 3; ++i, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (std::signbit(value)) *--p = '-';
+    out.append(p, end);
+    return true;
+}
 
 // Fixed-point text with the given decimals, as "%.*f" prints it (std::to_chars promises the same digits).
 std::string FixedText(double value, int decimals) {
     char buffer[512];  // the largest double has 309 digits before the point
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (ec != std::errc()) return std::to_string(value);
     return std::string(buffer, end);
 }
@@ -88,14 +163,17 @@ void BigNum::LoadData() {
     ReportedWeights().clear();
 }
 
-const std::map<int, Conversion>& BigNum::Marks() { return MarkTable(); }
+const std::map<int, Conversion>& BigNum::Marks() {
+    return MarkTable();
+}
 
 float BigNum::RoundKeepDigit(float value) {
-    // value x 10^6 is exact in a double (24 + 20 bits), so the integer nearest to it, ties to even, is the one
-    // "%.6f" prints. Dividing back in double and narrowing cannot round twice wrongly: r / 10^6 is never closer
-    // than 2^-40 relative to a float midpoint unless it is one exactly, which the double then holds exactly.
-    const double r = std::nearbyint(static_cast<double>(value) * 1e6);
-    return static_cast<float>(r / 1e6);
+    // value x 10^6 is exact in a double (24 + 20 bits), so the integer nearest to it, ties to even, is the
+    // one
+    // "%.6f" prints. Dividing back in double and narrowing cannot round twice wrongly: r / 10^6 is never
+    // closer than 2^-40 relative to a float midpoint unless it is one exactly, which the double then holds
+    // exactly.
+    return RoundSix(value);
 }
 
 float BigNum::RoundKeepDigitByText(float value) {
@@ -104,33 +182,44 @@ float BigNum::RoundKeepDigitByText(float value) {
     return std::strtof(text, nullptr);
 }
 
-BigNum::Value BigNum::Sort(float value, float weight) { return Normalise(value, weight); }
+BigNum::Value BigNum::Sort(float value, float weight) {
+    return Normalise(value, weight);
+}
+
+namespace {
+// Normalised operands, skipping the work for values that are normal as they stand.
+inline BigNum::Value Sorted(const BigNum::Value& v) {
+    return Normalise(v[0], v[1]);
+}
+}  // namespace
 
 BigNum::Value BigNum::SortByText(float value, float weight) {
-    return Normalise(value, weight, &BigNum::RoundKeepDigitByText);
+    return Normalise<&BigNum::RoundKeepDigitByText>(value, weight);
 }
 
 BigNum::Value BigNum::Add(const Value& left, const Value& right) {
-    const Value l = Sort(left[0], left[1]);
-    const Value r = Sort(right[0], right[1]);
+    const Value l = Sorted(left);
+    const Value r = Sorted(right);
     const int d = WholeDistance(l[1], r[1]);
     if (d > 3) return l[1] > r[1] ? l : r;
-    if (l[1] > r[1]) return Sort(l[0] + r[0] / kThousandPow[d], l[1]);
-    if (l[1] < r[1]) return Sort(r[0] + l[0] / kThousandPow[d], r[1]);
-    return Sort(l[0] + r[0], l[1]);
+    if (l[1] > r[1]) return Normalise(l[0] + r[0] / kThousandPow[d], l[1]);
+    if (l[1] < r[1]) return Normalise(r[0] + l[0] / kThousandPow[d], r[1]);
+    return Normalise(l[0] + r[0], l[1]);
 }
 
-BigNum::Value BigNum::Add(const Value& left, float right) { return Add(left, Value{right, 0}); }
+BigNum::Value BigNum::Add(const Value& left, float right) {
+    return Add(left, Value{right, 0});
+}
 
 BigNum::Value BigNum::Subtract(const Value& left, const Value& right) {
-    const Value l = Sort(left[0], left[1]);
-    const Value r = Sort(right[0], right[1]);
+    const Value l = Sorted(left);
+    const Value r = Sorted(right);
     const int d = WholeDistance(l[1], r[1]);
     if (d >= 4) return l[1] > r[1] ? l : Value{-r[0], r[1]};
-    if (l[1] > r[1]) return Sort(l[0] - r[0] / kThousandPow[d], l[1]);
-    if (l[1] < r[1]) return Sort(l[0] / kThousandPow[d] - r[0], r[1]);
+    if (l[1] > r[1]) return Normalise(l[0] - r[0] / kThousandPow[d], l[1]);
+    if (l[1] < r[1]) return Normalise(l[0] / kThousandPow[d] - r[0], r[1]);
     // Equal weights: six more decimals of the difference survive two weights lower.
-    Value result = Sort(l[0] * 1000000.0f - r[0] * 1000000.0f, l[1] - 2);
+    Value result = Normalise(l[0] * 1000000.0f - r[0] * 1000000.0f, l[1] - 2);
     while (result[1] < 0) {
         result[0] /= 1000;
         result[1] += 1;
@@ -141,13 +230,15 @@ BigNum::Value BigNum::Subtract(const Value& left, const Value& right) {
 BigNum::Value BigNum::Multiply(const Value& left, const Value& right) {
     const float x = left[0] * right[0];
     if (x == 0) return {0, 0};
-    return Sort(x, left[1] + right[1]);
+    return Normalise(x, left[1] + right[1]);
 }
 
-BigNum::Value BigNum::Multiply(const Value& left, float right) { return Multiply(left, Value{right, 0}); }
+BigNum::Value BigNum::Multiply(const Value& left, float right) {
+    return Multiply(left, Value{right, 0});
+}
 
 BigNum::Value BigNum::Divide(const Value& left, const Value& right) {
-    const long long d = eng::SaturateToInt64(static_cast<double>(left[1]) - right[1]);
+    const long long d = ToInt64Saturating(static_cast<double>(left[1]) - right[1]);
     if (d < -3 || left[0] == 0) return {0, 0};
     if (right[0] == 0) {
         eng::log::Error("BigNum::Divide: the divisor is zero; the caller must check it (result {0, 0})");
@@ -159,12 +250,33 @@ BigNum::Value BigNum::Divide(const Value& left, const Value& right) {
         divisor *= kThousandPow[-d];
         divisorWeight -= static_cast<float>(-d);
     }
-    return Sort(left[0] / divisor, static_cast<float>(WholeWeight(left[1])) - divisorWeight);
+    return Normalise(left[0] / divisor, static_cast<float>(WholeWeight(left[1])) - divisorWeight);
 }
 
-BigNum::Value BigNum::Divide(const Value& left, float right) { return Divide(left, Value{right, 0}); }
+BigNum::Value BigNum::Divide(const Value& left, float right) {
+    return Divide(left, Value{right, 0});
+}
 
-float BigNum::CompareTo(const Value& left, const Value& right) { return Subtract(left, right)[0]; }
+float BigNum::CompareTo(const Value& left, const Value& right) {
+    // The sign of the difference Subtract would normalise, without normalising it: normalising a difference
+    // of normal values keeps its sign and never makes it 0 unless it is tiny. So the float difference
+    // Subtract computes decides, with its rounding (values a rounding apart compare equal, as they always
+    // did); tiny, zero or not finite ones take the whole subtraction.
+    const Value l = Sorted(left);
+    const Value r = Sorted(right);
+    const int d = WholeDistance(l[1], r[1]);
+    float x;
+    if (d >= 4)
+        x = l[1] > r[1] ? l[0] : -r[0];
+    else if (l[1] > r[1])
+        x = l[0] - r[0] / kThousandPow[d];
+    else if (l[1] < r[1])
+        x = l[0] / kThousandPow[d] - r[0];
+    else
+        x = l[0] * 1000000.0f - r[0] * 1000000.0f;
+    if (std::fabs(x) >= 0.001f && std::fabs(x) < 1e30f) return x;
+    return Subtract(left, right)[0];
+}
 
 BigNum::Value& BigNum::Sqrt(Value& value) {
     value[0] = std::sqrt(value[0]);
@@ -178,25 +290,54 @@ BigNum::Value& BigNum::Sqrt(Value& value) {
     return value;
 }
 
-BigNum::Value BigNum::DoubleToArr(double value) {
-    const std::string text = FixedText(value, keepDigit);
+namespace {
+// The characters before the point of "%.6f" of value (its sign included), or -1 for text without a point.
+long long PointPosition(double value) {
+    const double a = std::fabs(value);
+    // Below 10^15 the digits of the rounded whole part follow from comparisons with powers of ten (exact
+    // doubles): printing rounds to a multiple of 10^-6, so only values within 10^-6 below a power can round
+    // up to it; those, and larger or not finite values, are printed.
+    if (a < 1e15) {
+        int digits = 1;
+        double power = 10;
+        while (a >= power) {
+            ++digits;
+            power *= 10;
+        }
+        if (!(power - a > 1e-6 * 2)) {
+            const std::string text = FixedText(value, BigNum::keepDigit);
+            const char* point = std::strchr(text.c_str(), '.');
+            return point ? point - text.c_str() : -1;
+        }
+        return digits + (std::signbit(value) ? 1 : 0);
+    }
+    const std::string text = FixedText(value, BigNum::keepDigit);
     const char* point = std::strchr(text.c_str(), '.');
-    const long long position = point ? point - text.c_str() : -1;
-    const long long p = (position - 1) / 3;
-    return {static_cast<float>(value / std::pow(1000.0, static_cast<double>(p))), static_cast<float>(p)};
+    return point ? point - text.c_str() : -1;
+}
+}  // namespace
+
+BigNum::Value BigNum::DoubleToArr(double value) {
+    const long long p = (PointPosition(value) - 1) / 3;
+    return {static_cast<float>(value / ThousandPow(static_cast<double>(p))), static_cast<float>(p)};
 }
 
 float BigNum::ArrToFloat(const Value& value) {
-    return value[0] * static_cast<float>(std::pow(1000.0, static_cast<double>(value[1])));
+    return value[0] * static_cast<float>(ThousandPow(static_cast<double>(value[1])));
 }
 
 std::string BigNum::Show(const Value& value) {
-    const int weight = eng::SaturateToInt(static_cast<double>(value[1]));
+    const int weight = ToIntSaturating(static_cast<double>(value[1]));
     const auto& marks = MarkTable();
     const auto mark = marks.find(weight);
-    std::string number = value[1] > 0 ? FixedText(value[0], 3)
-                                       : std::to_string(eng::SaturateToInt(static_cast<double>(value[0])));
-    if (mark != marks.end()) return number + mark->second.mark;
+    std::string number;
+    if (value[1] > 0) {
+        number.reserve(24);
+        if (!AppendFixed3(number, value[0])) number = FixedText(value[0], 3);
+    } else {
+        number = std::to_string(ToIntSaturating(static_cast<double>(value[0])));
+    }
+    if (mark != marks.end()) return number.append(mark->second.mark);
     if (weight != 0) number = FixedText(value[0], 3) + "e" + std::to_string(3LL * weight);
     if (ReportedWeights().insert(weight).second)
         eng::log::Error("BigNum::Show: Data/count has no unit mark for weight " + std::to_string(weight) +
