@@ -17,11 +17,12 @@
 #include "economy/ProfilePanel.h"
 #include "economy/ProfitItem.h"
 #include "economy/ShopPanel.h"
+#include "economy/TargetFinishWindow.h"
+#include "economy/TransmigrationPanel.h"
+#include "economy/rewards/FlyBox.h"
 #include "economy/rewards/PropbarPanel.h"
 #include "economy/rewards/PropbarUseShowPanel.h"
 #include "economy/rewards/RewardPanel.h"
-#include "economy/TargetFinishWindow.h"
-#include "economy/TransmigrationPanel.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
@@ -148,7 +149,8 @@ void GameComposition::BuildResidentPanels() {
 
 // The game's opening, in order.
 void GameComposition::StartUp() {
-    // The opening story and the flying box join here, before the daily reset.
+    // The opening story joins here, before the flying box.
+    FlyBox::Build(view_.mainScreen.get());
     view_.DailyReset();
     // The achievements' start-up step joins here (before the touch ripple and the other panels).
     view_.BuildTouchRipple();
