@@ -356,8 +356,9 @@ void TransmigrationPanel::CoolingTime() {
         coolingGroup->localScale = {1, 1, 1};
         StopCountdown();
         if (!Controller::instance) return;
+        // Ticks until the timer runs out, however often an absence works it out again.
         countdown = Controller::instance->StartCoroutine(Tool::instance().StartTimeDown(
-            coolingTimer, 1, [this] { Tick(); }, {}, root.get()));
+            -1, 1, [this] { Tick(); }, {}, root.get()));
         countdownRunning = true;
     } else {
         coolingGroup->localScale = {0, 0, 0};
