@@ -280,7 +280,8 @@ void LevelPanel::PlayAnim(bool isReset) {
             .SetLink(b);
     }
     if (pointer->localScale.x != 0) {
-        eng::tw::KillAll(pointer.get());
+        // A bob already running goes back to its start first, so bobs never drift upwards.
+        eng::tw::Rewind(pointer.get());
         eng::tw::DOAnchorPosY(pointer.get(), pointer->anchoredPosition.y + 15, 0.5f)
             .SetEase(eng::Ease::Linear)
             .SetLoops(-1, eng::LoopType::Yoyo);
