@@ -175,6 +175,7 @@ void GameApp::CheckConfiguration() {
     } restore{store_.get()};
     Model::BuildOptions mo;
     mo.systemLanguage = AppOptions::LanguageTag(eng::Device::systemLanguage());
+    mo.checkResources = true;
     Model::Build(mo);
 }
 

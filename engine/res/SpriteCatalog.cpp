@@ -131,6 +131,12 @@ SpritePtr SpriteCatalog::GetAtlasSprite(std::string_view atlasPath, std::string_
     return nullptr;
 }
 
+bool SpriteCatalog::HasAtlasSprite(std::string_view atlasPath, std::string_view name) {
+    if (atlasPath.empty()) return false;
+    const std::optional<SpriteMap>& atlas = Atlas(atlasPath);
+    return atlas && atlas->find(name) != atlas->end();
+}
+
 SpritePtr SpriteCatalog::LoadSprite(std::string_view path) {
     if (path.empty()) {
         log::WarningOnce("sprite not found: an empty sprite path was asked for");

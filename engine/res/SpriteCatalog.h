@@ -27,6 +27,8 @@ class SpriteCatalog {
   public:
     // The sprite `name` of atlas `atlasPath` ("Atlas/sprite", "主城背景").
     static SpritePtr GetAtlasSprite(std::string_view atlasPath, std::string_view name);
+    // Whether the atlas holds that sprite, without a warning when it does not (checks of table rows).
+    static bool HasAtlasSprite(std::string_view atlasPath, std::string_view name);
     // A standalone sprite by path ("Logo/Chinese", "ChapterMap/map1").
     static SpritePtr LoadSprite(std::string_view path);
     // "atlasPath:name" picks an atlas entry, anything else is a standalone path.

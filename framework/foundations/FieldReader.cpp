@@ -57,8 +57,15 @@ FieldReader::FieldReader(const nlohmann::json& row, std::string_view file, int l
     : row_(row), file_(file), line_(line) {}
 
 const nlohmann::json* FieldReader::Find(const char* key) const {
+    taken_.emplace_back(key);
     const auto it = row_.find(key);
     return it == row_.end() ? nullptr : &*it;
+}
+
+bool FieldReader::Took(std::string_view key) const {
+    for (std::string_view k : taken_)
+        if (k == key) return true;
+    return false;
 }
 
 void FieldReader::Fail(const char* key, std::string_view expected) const {

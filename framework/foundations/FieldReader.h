@@ -32,6 +32,9 @@ public:
     // Any 32-bit integer (the defined values are the events; other values simply match no event).
     void operator()(const char* key, EventName& field);
 
+    // Whether a field asked for this key (the reader warns about keys that no field takes).
+    bool Took(std::string_view key) const;
+
     std::string_view File() const { return file_; }
     int Line() const { return line_; }
 
@@ -40,6 +43,7 @@ private:
     [[noreturn]] void Fail(const char* key, std::string_view expected) const;
 
     const nlohmann::json& row_;
+    mutable std::vector<std::string_view> taken_;
     std::string file_;
     int line_;
 };

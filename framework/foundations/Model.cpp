@@ -13,6 +13,7 @@
 #include "framework/foundations/Language.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/TableReader.h"
+#include "framework/foundations/TableReferences.h"
 #include "framework/foundations/Target.h"
 #include "framework/foundations/TextParse.h"
 
@@ -174,6 +175,7 @@ std::string Model::LanguageName(std::string_view tag) {
 
 void Model::Load(const BuildOptions& options) {
     LocalData::InitProjectCode(static_cast<int>(LocalData::ProjectCode::Project_x));
+    TableReferences::Clear();
     BigNum::LoadData();
 
     const std::string languagePath = "Data/language_" + LanguageName(options.systemLanguage);
@@ -303,6 +305,8 @@ void Model::Load(const BuildOptions& options) {
 
     if (atlasLoader) atlasLoader(*this);
 
+    TableReferences::Check({[this](int id) { return lanDic.count(id) != 0; }, TableReader::FileName(languagePath),
+                            options.checkResources});
     CheckGlobals();
     CheckChestsAndWheel(drawRows.empty() ? 0 : drawRows.back().line);
     // The full length of a card buff's bar: the badge divides by it.

@@ -40,6 +40,9 @@ public:
     struct BuildOptions {
         // The device's language as a BCP 47 tag: "zh-Hans", "zh-Hant", "en", ...
         std::string systemLanguage = "zh-Hans";
+        // Whether the sprites, skeletons and templates that rows name must exist in the asset root (texts and the
+        // ids of other tables are always checked).
+        bool checkResources = false;
     };
 
     static Model* instance;

@@ -108,7 +108,7 @@ public:
             {"Data/wanted",
              {R"({"id":0,"monsterId":5,"desc":2,"pic":"w0","hp":1000,"level":3,"star":2,"award":[4,10],"card1":"0#1","card2":"1"})"}},
             {"Data/dialogue", {R"({"id":3,"word":[[0,1],[1,2]]})"}},
-            {"Data/character", {R"({"id":0,"name":1,"skeleton":"ch0"})"}},
+            {"Data/character", {R"({"id":0,"name":1,"skeleton":"ch0"})", R"({"id":1,"name":2,"skeleton":"ch1"})"}},
             {"Data/target",
              {R"({"id":0,"camp0":[10,0,1,2,3,1,0.5],"camp10":[25,0,1,2,0.1]})",
               R"({"id":1,"camp0":[25,1,2,1.5,3,1,0],"camp1":[10,1,1,2,3,1,0],"camp10":[50,1,2,2,0]})", R"({"id":2})"}},

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/res/SpriteCatalog.h"
 #include "framework/foundations/LocalData.h"
 #include "tests/framework/foundations/FixtureAssets.h"
 
@@ -103,7 +106,8 @@ TEST_F(ModelTest, BadTablesStopTheBuildNamingFileAndLine) {
          "Data/invest.json:2: amount {5000, 5} reaches weight 6"},  // normalised: {5, 6}
         {"Data/count", {R"({"id":0,"mark":"","parm":0})", R"({"id":2,"mark":"M","parm":2})"},
          "Data/count.json: no unit mark for weight 1"},
-        {"Data/count", {}, "Data/count.json: no unit mark for weight 0"},
+        {"Data/count", {R"({"id":0,"mark":"K","parm":1})"}, "Data/count.json: no unit mark for weight 0"},
+        {"Data/count", {}, "Data/count.json:2: the table has no rows"},
         {"Data/monster", {R"({"id":0,"attrId":7})"}, "Data/monster.json:2: field \"attrId\""},
         // Rows the targets, the strengthen page, the transmigration and the awaken page could not use.
         {"Data/target",
@@ -139,9 +143,61 @@ TEST_F(ModelTest, BadTablesStopTheBuildNamingFileAndLine) {
     }
 }
 
+TEST_F(ModelTest, NamesOfTextsAndOtherTablesMustResolve) {
+    struct Case {
+        const char* path;
+        std::vector<std::string> rows;
+        const char* error;
+    } cases[] = {
+        {"Data/upgrade", {R"({"id":0,"name":-13,"levelUp":1.1,"initialSpeed":1})"},
+         "Data/upgrade.json:2: field \"name\": the language table Data/language_Chinese.json has no text -13"},
+        {"Data/wanted", {R"({"id":0,"monsterId":7})"},
+         "Data/wanted.json:2: field \"monsterId\": Data/monster.json has no row with id 7"},
+        {"Data/wanted", {R"({"id":0,"monsterId":0,"card1":"0#9"})"},
+         "Data/wanted.json:2: field \"card1\": Data/item.json has no row with id 9"},
+        {"Data/wanted", {R"({"id":0,"monsterId":0,"card2":"x"})"},
+         "Data/wanted.json:2: field \"card2\": Data/item.json has no row with id x"},
+        {"Data/chapter", {R"({"id":0,"monster":[[0,10],[6,12]]})"},
+         "Data/chapter.json:2: field \"monster\": Data/monster.json has no row with id 6"},
+        {"Data/dialogue", {R"({"id":0,"word":[[0,1]]})", R"({"id":1,"word":[[1,2],[0,77]]})"},
+         "Data/dialogue.json:3: field \"word\": the language table Data/language_Chinese.json has no text 77"},
+        {"Data/dialogue", {R"({"id":0,"word":[[4,1]]})"},
+         "Data/dialogue.json:2: field \"word\": Data/character.json has no row with id 4"},
+    };
+    for (const auto& c : cases) {
+        FixtureAssets fresh;
+        fresh.Write(c.path, c.rows);
+        const std::string error = BuildError();
+        EXPECT_TRUE(StartsWith(error, c.error)) << c.path << "\ngave " << error;
+    }
+}
+
+TEST_F(ModelTest, CheckedResourcesMustExistInTheAssets) {
+    Model::BuildOptions options;
+    options.checkResources = true;
+    const auto write = [this](const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(assets.root + "/" + path).parent_path());
+        std::ofstream(assets.root + "/" + path) << text;
+        eng::SpriteCatalog::Reset();
+    };
+    EXPECT_TRUE(StartsWith(BuildError(options),
+                           "Data/upgrade.json:2: field \"backdrop\": no template Prefab/ProfitBg/bg0 in the assets"));
+    write("Prefab/ProfitBg/bg0.json", "{}");
+    EXPECT_TRUE(StartsWith(BuildError(options), "Data/upgrade.json:2: field \"head\": no sprite Atlas/sprite:h0, "
+                                                "Atlas/otherSprite:h0 or Atlas/role:h0 in the assets"));
+    write("Atlas/role.json", R"({"pages":["Atlas/role_0.png"],"sprites":{"h0":{"x":0,"y":0,"w":1,"h":1}}})");
+    EXPECT_TRUE(StartsWith(BuildError(options), "Data/upgrade.json:2: field \"skillPic\": no sprite SkillRole/s0"));
+    write("SkillRole/s0.json", R"({"texture":"SkillRole/s0.png","w":1,"h":1})");
+    EXPECT_TRUE(StartsWith(BuildError(options),
+                           "Data/upgrade.json:2: field \"skeleton\": no skeleton SkeletonData/Role/k0 in the assets"));
+    // Unchecked, the same assets build.
+    EXPECT_EQ(BuildError(), "(built)");
+    eng::SpriteCatalog::Reset();
+}
+
 TEST_F(ModelTest, FinalLineBreakStopsTheBuildAtThatTable) {
     assets.WriteRaw("Data/chapter", "[\n{\"id\":0}\n]\n");
-    EXPECT_TRUE(StartsWith(BuildError(), "Data/chapter.json:3: not a JSON object: \"]\""));
+    EXPECT_TRUE(StartsWith(BuildError(), "Data/chapter.json:4: the table must end with \"]\" alone on its last line"));
 }
 
 TEST_F(ModelTest, MissingTableStopsTheBuild) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "framework/foundations/Achievement.h"
 #include "framework/foundations/Chapter.h"
 #include "framework/foundations/Profit.h"
@@ -25,12 +26,12 @@ protected:
     FixtureAssets assets;
 };
 
-TEST_F(TableReaderTest, MapsRowsByKeyIgnoringUnknownKeysAndTrailingText) {
+TEST_F(TableReaderTest, MapsRowsByKeyIgnoringUnknownKeysAndTheSeparator) {
     assets.WriteRaw("Data/t",
                     "[\r\n"
                     R"({"id":4,"name":7,"unlock":[1.5,2],"levelUp":1.07,"attr":3,"head":"h","extra":[1,{"x":2}]},)"
                     "\r\n"
-                    R"(  {"id":5}   trailing words)"
+                    R"(  {"id":5} , )"
                     "\n"
                     R"({"skeleton":"s"})"
                     "\n]");
@@ -70,11 +71,23 @@ TEST_F(TableReaderTest, NestedArraysEnumsAndOptionalFields) {
     EXPECT_FALSE(target.Camp(-1).has_value());
 }
 
-TEST_F(TableReaderTest, EmptyTablesHaveNoRows) {
-    for (const char* text : {"[\n]", "[]", ""}) {
-        assets.WriteRaw("Data/t", text);
-        EXPECT_TRUE(TableReader::Read<Profit>("Data/t").empty()) << text;
-    }
+TEST_F(TableReaderTest, OnlyATableThatMayBeEmptyReadsWithoutRows) {
+    assets.WriteRaw("Data/t", "[\n]");
+    EXPECT_TRUE(TableReader::Read<Profit>("Data/t", TableReader::Rows::MayBeEmpty).empty());
+    EXPECT_EQ(ErrorOf([] { TableReader::Read<Profit>("Data/t"); }), "Data/t.json:2: the table has no rows");
+}
+
+TEST_F(TableReaderTest, UnknownKeysAreWarnedOncePerFileAndKey) {
+    eng::LogCapture log;
+    assets.Write("Data/t", {R"({"id":0,"skelton":"a"})", R"({"id":1,"skelton":"b","nmae":3})"});
+    TableReader::Read<Profit>("Data/t");
+    TableReader::Read<Profit>("Data/t");
+    std::vector<std::string> warnings;
+    for (const auto& e : log.entries)
+        if (e.level == eng::LogLevel::Warning) warnings.push_back(e.message);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "Data/t.json:2: key \"skelton\" is no field of this table and is ignored (misspelt?)",
+                            "Data/t.json:3: key \"nmae\" is no field of this table and is ignored (misspelt?)"}));
 }
 
 TEST_F(TableReaderTest, FaultsNameTheFileAndLine) {
@@ -82,9 +95,23 @@ TEST_F(TableReaderTest, FaultsNameTheFileAndLine) {
         const char* text;
         const char* error;
     } cases[] = {
-        // A line break after the closing bracket makes "]" a record line.
-        {"[\n{\"id\":0}\n]\n", "Data/t.json:3: not a JSON object: \"]\" (the table must not end with a line break"},
+        {"[\n{\"id\":0}\n]\n", "Data/t.json:4: the table must end with \"]\" alone on its last line, with no line"},
+        {"", "Data/t.json:1: the table is empty"},
+        {"[]", "Data/t.json:1: the first line must be \"[\" alone, not \"[]\""},
+        {" [\n{\"id\":0}\n]", "Data/t.json:1: the first line must be \"[\" alone"},
+        {"[", "Data/t.json:1: the last line must be \"]\" alone, not \"[\""},
+        // Cut short: inside a row, after a row, after a line break.
+        {"[\n{\"id\":0},\n{\"id\":1,\"na", "Data/t.json:3: the last line must be \"]\" alone, not \"{\"id\":1,\"na\" (is"},
+        {"[\n{\"id\":0},\n{\"id\":1}", "Data/t.json:3: the last line must be \"]\" alone"},
+        {"[\n{\"id\":0},\n", "Data/t.json:3: the table must end with \"]\""},
+        {"[\n{\"id\":0}\n] ", "Data/t.json:3: the last line must be \"]\" alone"},
         {"[\n{\"id\":0},\n\n]", "Data/t.json:3: not a JSON object"},
+        // Two rows on one line, or anything else after the object.
+        {"[\n{\"id\":0},{\"id\":1},\n]", "Data/t.json:2: only a comma may follow the row's object, not \",{\"id\":1},\""},
+        {"[\n{\"id\":0} {\"id\":1}\n]", "Data/t.json:2: only a comma may follow"},
+        {"[\n{\"id\":0},,\n]", "Data/t.json:2: only a comma may follow"},
+        {"[\n{\"id\":0}]\n]", "Data/t.json:2: only a comma may follow"},
+        {"[\n{\"id\":0,\"head\":\"}\"} x\n]", "Data/t.json:2: only a comma may follow the row's object, not \" x\""},
         {"[\n{\"id\":\"0\"}\n]", "Data/t.json:2: field \"id\" must be a 32-bit whole number"},
         {"[\n{\"id\":1}\n{\"id\":3.0}\n]", "Data/t.json:3: field \"id\" must be a 32-bit whole number"},
         {"[\n{\"id\":4294967296}\n]", "Data/t.json:2: field \"id\" must be a 32-bit whole number"},
@@ -96,7 +123,8 @@ TEST_F(TableReaderTest, FaultsNameTheFileAndLine) {
         {"[\n{\"attr\":5}\n]", "Data/t.json:2: field \"attr\" must be an attribute from 0 to 4"},
         {"[\n{\"head\":null}\n]", "Data/t.json:2: field \"head\" must be a text"},
         {"[\n[1,2]\n]", "Data/t.json:2: not a JSON object"},
-        {"[\n{\"id\":1\n]", "Data/t.json:2: not a JSON object"},
+        {"[\n{\"id\":1\n]", "Data/t.json:2: the object is not closed on its line"},
+        {"[\n{\"id\":1,}\n]", "Data/t.json:2: not a JSON object"},
     };
     for (const auto& c : cases) {
         assets.WriteRaw("Data/t", c.text);
