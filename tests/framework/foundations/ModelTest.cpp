@@ -126,7 +126,7 @@ TEST_F(ModelTest, BadTablesStopTheBuildNamingFileAndLine) {
          "Data/target.json:2: field \"camp2\": [1] must name a profit item 0 to 9"},
         {"Data/target", {R"({"id":0,"camp10":[25,0,1,2,0]})"},
          "Data/target.json: \"camp10\" (every item's targets) needs at least two rows"},
-        {"Data/invest", {}, "Data/invest.json: the strengthen page needs at least one row"},
+        {"Data/invest", {}, "Data/invest.json:2: the table has no rows"},
         {"Data/invest", {R"({"id":0,"type":1,"amount":[1,0]})", R"({"id":1,"type":4,"amount":[1,0]})"},
          "Data/invest.json:3: field \"type\" must be 1 (income), 2 (cost cut) or 3 (honour), not 4"},
         {"Data/reincarnated", {R"({"id":0,"param":"2#0"})", R"({"id":2,"param":"3#0"})"},
