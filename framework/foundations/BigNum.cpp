@@ -122,12 +122,11 @@ inline int WholeDistance(float a, float b) {
 
 // The fixed-point text "%.3f" gives, for sizes whose thousandths fit a long long exactly: value x 1000 is
 // exact in a double (24 + 10 bits), so the nearest integer, ties to even, is the one printing would show.
-bool AppendFixed3(std::string& out, float value) {
+// Writes it ending at end; returns the first character, or nullptr when the value is too large or not finite.
+char* Fixed3(char* end, float value) {
     const double a = std::fabs(static_cast<double>(value));
-    if (!(a < 1e12)) return false;
+    if (!(a < 1e12)) return nullptr;
     const long long k = static_cast<long long>(std::nearbyint(a * 1000));
-    char buffer[32];
-    char* end = buffer + sizeof buffer;
     char* p = end;
     long long frac = k % 1000, whole = k / 1000;
     for (int i = 0; i < 3; ++i, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
@@ -137,8 +136,7 @@ bool AppendFixed3(std::string& out, float value) {
         whole /= 10;
     } while (whole > 0);
     if (std::signbit(value)) *--p = '-';
-    out.append(p, end);
-    return true;
+    return p;
 }
 
 // Fixed-point text with the given decimals, as "%.*f" prints it (std::to_chars promises the same digits).
@@ -262,6 +260,14 @@ float BigNum::CompareTo(const Value& left, const Value& right) {
     // of normal values keeps its sign and never makes it 0 unless it is tiny. So the float difference
     // Subtract computes decides, with its rounding (values a rounding apart compare equal, as they always
     // did); tiny, zero or not finite ones take the whole subtraction.
+    if (IsNormalAsIs(left[0], left[1]) && IsNormalAsIs(right[0], right[1])) {
+        // Sizes of 16 and more: a higher weight outweighs whatever the lower one holds, so only equal weights
+        // need the difference (of the mantissas x 10^6, as Subtract takes it).
+        const bool lp = left[0] > 0, rp = right[0] > 0;
+        if (lp != rp) return lp ? 1.0f : -1.0f;
+        if (left[1] != right[1]) return (left[1] > right[1]) == lp ? 1.0f : -1.0f;
+        return left[0] * 1000000.0f - right[0] * 1000000.0f;
+    }
     const Value l = Sorted(left);
     const Value r = Sorted(right);
     const int d = WholeDistance(l[1], r[1]);
@@ -332,8 +338,24 @@ std::string BigNum::Show(const Value& value) {
     const auto mark = marks.find(weight);
     std::string number;
     if (value[1] > 0) {
-        number.reserve(24);
-        if (!AppendFixed3(number, value[0])) number = FixedText(value[0], 3);
+        // The digits and the mark go into one buffer, so the text is made once (short ones need no
+        // allocation).
+        char buffer[64];
+        char* const end = buffer + 32;
+        if (char* first = Fixed3(end, value[0])) {
+            if (mark == marks.end()) {
+                number.assign(first, end);
+            } else {
+                const std::string& m = mark->second.mark;
+                if (m.size() <= 32) {
+                    std::memcpy(end, m.data(), m.size());
+                    return std::string(first, end + m.size());
+                }
+                return std::string(first, end) + m;
+            }
+        } else {
+            number = FixedText(value[0], 3);
+        }
     } else {
         number = std::to_string(ToIntSaturating(static_cast<double>(value[0])));
     }
