@@ -11,6 +11,7 @@
 #include "battles/LevelPanel.h"
 #include "battles/RestrainPanel.h"
 #include "battles/VictoryPanel.h"
+#include "economy/AchievementBonus.h"
 #include "economy/GamePanel.h"
 #include "economy/GiftPanel.h"
 #include "economy/MainScreenHooks.h"
@@ -28,8 +29,12 @@
 #include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
 #include "framework/shell/WalletHooks.h"
+#include "goals/AchievementPanel.h"
+#include "goals/DailyTaskPanel.h"
 #include "goals/GoalRewards.h"
 #include "goals/LotteryPanel.h"
+#include "goals/MainTaskPanel.h"
+#include "goals/NewAchievementPanel.h"
 #include "goals/TreasureChestPanel.h"
 #include "goals/TreasureChestShowResultPanel.h"
 
@@ -49,8 +54,16 @@ GameComposition::~GameComposition() {
     usePropShowPanel_.reset();
     view_.targetFinishWindow = nullptr;
     targetFinishWindow_.reset();
+    view_.newAchievementPanel = nullptr;
+    newAchievementPanel_.reset();
+    view_.achievementPanel = nullptr;
+    achievementPanel_.reset();
     view_.treasureChestShowResultPanel = nullptr;
     treasureChestShowResultPanel_.reset();
+    view_.mainTaskPanel = nullptr;
+    mainTaskPanel_.reset();
+    view_.dailyTaskPanel = nullptr;
+    dailyTaskPanel_.reset();
     view_.lotteryPanel = nullptr;
     lotteryPanel_.reset();
     view_.treasureChestPanel = nullptr;
@@ -132,9 +145,20 @@ void GameComposition::BuildResidentPanels() {
     lotteryPanel_ =
         std::make_unique<LotteryPanel>(eng::Templates::Instantiate(LotteryPanel::kTemplate, game), game);
     view_.lotteryPanel = lotteryPanel_.get();
+    dailyTaskPanel_ =
+        std::make_unique<DailyTaskPanel>(eng::Templates::Instantiate(DailyTaskPanel::kTemplate, canvas));
+    view_.dailyTaskPanel = dailyTaskPanel_.get();
+    mainTaskPanel_ = std::make_unique<MainTaskPanel>(eng::Templates::Instantiate(MainTaskPanel::kTemplate, canvas));
+    view_.mainTaskPanel = mainTaskPanel_.get();
     treasureChestShowResultPanel_ = std::make_unique<TreasureChestShowResultPanel>(
         eng::Templates::Instantiate(TreasureChestShowResultPanel::kTemplate, canvas));
     view_.treasureChestShowResultPanel = treasureChestShowResultPanel_.get();
+    achievementPanel_ =
+        std::make_unique<AchievementPanel>(eng::Templates::Instantiate(AchievementPanel::kTemplate, game));
+    view_.achievementPanel = achievementPanel_.get();
+    newAchievementPanel_ = std::make_unique<NewAchievementPanel>(
+        eng::Templates::Instantiate(NewAchievementPanel::kTemplate, canvas));
+    view_.newAchievementPanel = newAchievementPanel_.get();
     targetFinishWindow_ = std::make_unique<TargetFinishWindow>(
         eng::Templates::Instantiate(TargetFinishWindow::kTemplate, game));
     view_.targetFinishWindow = targetFinishWindow_.get();
@@ -152,7 +176,7 @@ void GameComposition::StartUp() {
     // The opening story joins here, before the flying box.
     FlyBox::Build(view_.mainScreen.get());
     view_.DailyReset();
-    // The achievements' start-up step joins here (before the touch ripple and the other panels).
+    if (achievementPanel_) achievementPanel_->StartUp();
     view_.BuildTouchRipple();
     RunPanelStartUps();
     view_.ScheduleGuideOverlay();
@@ -174,7 +198,10 @@ void GameComposition::RunPanelStartUps() {
     if (giftPanel_) giftPanel_->StartUp();
     if (propbarPanel_) propbarPanel_->StartUp();
     if (lotteryPanel_) lotteryPanel_->StartUp();
+    if (dailyTaskPanel_) dailyTaskPanel_->StartUp();
+    if (mainTaskPanel_) mainTaskPanel_->StartUp();
     if (treasureChestShowResultPanel_) treasureChestShowResultPanel_->StartUp();
+    if (newAchievementPanel_) newAchievementPanel_->StartUp();
 }
 
 // The character card, kept while a profit item is locked; it retires itself once every item is open.
@@ -196,7 +223,7 @@ void GameComposition::NewDay() {
         treasureChestPanel_->SetLuxuryTCCount(0);
     }
     TransmigrationPanel::SetTransmigrationCount(0);
-    LocalData::SetBool("isInitDailyTask", false);
+    DailyTaskPanel::NewDay();
     LocalData::SetBool("lotteryFree", true);
 }
 
@@ -282,6 +309,8 @@ void GameComposition::RunPanelShutdowns() {
     if (giftPanel_) giftPanel_->Shutdown();
     if (shopPanel_) shopPanel_->Shutdown();
     if (propbarPanel_) propbarPanel_->Shutdown();
+    if (dailyTaskPanel_) dailyTaskPanel_->Shutdown();
+    if (mainTaskPanel_) mainTaskPanel_->Shutdown();
 }
 
 // ---- hooks ----
@@ -318,6 +347,15 @@ void GameComposition::FillHooks() {
     GoalRewards::gold = [reward](const BigNum::Value& gold) { reward->OpenPanel(gold); };
     GoalRewards::cards = [reward](const std::vector<std::string>& ids) { reward->OpenPanel(ids); };
     GoalRewards::revealCards = [reveal](const std::vector<std::string>& ids) { reveal->OpenPanel(ids); };
+    // economy: the achievements' bonuses and the goals' buttons and tab.
+    AchievementBonus::income = &AchievementPanel::GetAchIncome;
+    AchievementBonus::power = &AchievementPanel::GetAchPower;
+    MainTaskPanel* mainTask = mainTaskPanel_.get();
+    DailyTaskPanel* dailyTask = dailyTaskPanel_.get();
+    AchievementPanel* achievements = achievementPanel_.get();
+    MainScreenHooks::mainTaskBtn = [mainTask] { mainTask->OpenPanel(); };
+    MainScreenHooks::dailyTaskBtn = [dailyTask] { dailyTask->OpenPanel(); };
+    MainScreenHooks::achievementTab = [achievements](bool on) { on ? achievements->OpenPanel() : achievements->ClosePanel(); };
 }
 
 void GameComposition::ClearHooks() {
@@ -325,5 +363,7 @@ void GameComposition::ClearHooks() {
     MainScreenHooks::Clear();
     TreasureChestShowResultPanel::bossHandOver = nullptr;
     BattleHooks::Clear();
+    AchievementBonus::income = nullptr;
+    AchievementBonus::power = nullptr;
     GoalRewards::Clear();
 }

@@ -28,6 +28,10 @@ class TargetFinishWindow;
 class TransmigrationPanel;
 class PropbarPanel;
 class PropbarUseShowPanel;
+class DailyTaskPanel;
+class MainTaskPanel;
+class AchievementPanel;
+class NewAchievementPanel;
 
 class GameComposition final : public ViewComposition {
   public:
@@ -69,7 +73,11 @@ class GameComposition final : public ViewComposition {
     std::unique_ptr<ShopPanel> shopPanel_;
     std::unique_ptr<TreasureChestPanel> treasureChestPanel_;
     std::unique_ptr<LotteryPanel> lotteryPanel_;
+    std::unique_ptr<DailyTaskPanel> dailyTaskPanel_;
+    std::unique_ptr<MainTaskPanel> mainTaskPanel_;
     std::unique_ptr<TreasureChestShowResultPanel> treasureChestShowResultPanel_;
+    std::unique_ptr<AchievementPanel> achievementPanel_;
+    std::unique_ptr<NewAchievementPanel> newAchievementPanel_;
     std::unique_ptr<TargetFinishWindow> targetFinishWindow_;
     std::unique_ptr<PropbarPanel> propbarPanel_;
     std::unique_ptr<PropbarUseShowPanel> usePropShowPanel_;

@@ -29,13 +29,17 @@
 #include "framework/shell/PanelAnim.h"
 #include "framework/shell/ViewComposition.h"
 
+class AchievementPanel;
 class CurrencyAnim;
+class DailyTaskPanel;
 class DefeatPanel;
 class GamePanel;
 class GiftPanel;
 class LevelBattlePanel;
 class LevelPanel;
 class LotteryPanel;
+class MainTaskPanel;
+class NewAchievementPanel;
 class ProfilePanel;
 class PromptBanner;
 class RestrainPanel;
@@ -129,7 +133,11 @@ class View final : public PanelAnim, public ICommand {
     GiftPanel* giftPanel = nullptr;
     ShopPanel* shopPanel = nullptr;
     LotteryPanel* lotteryPanel = nullptr;
+    DailyTaskPanel* dailyTaskPanel = nullptr;
+    MainTaskPanel* mainTaskPanel = nullptr;
     TreasureChestShowResultPanel* treasureChestShowResultPanel = nullptr;
+    AchievementPanel* achievementPanel = nullptr;
+    NewAchievementPanel* newAchievementPanel = nullptr;
     // The shop's chest page (built by the composition on the shop's root).
     TreasureChestPanel* treasureChestPanel = nullptr;
     TargetFinishWindow* targetFinishWindow = nullptr;

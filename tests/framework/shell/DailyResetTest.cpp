@@ -13,6 +13,7 @@ void SpendTheDay(GameHarness& game) {
     game.SetSavedInt("luxuryTCCount", 1);
     game.SetSavedInt("transmigrationCount", 4);
     game.SetSavedBool("isInitDailyTask", true);
+    game.SetSavedInt("dailyTaskMolecule_0", 7);
     game.SetSavedBool("lotteryFree", false);
 }
 
@@ -21,7 +22,9 @@ void ExpectReset(GameHarness& game, int dayKey) {
     EXPECT_EQ(game.SavedInt("commonTCCount"), 0);
     EXPECT_EQ(game.SavedInt("luxuryTCCount"), 0);
     EXPECT_EQ(game.SavedInt("transmigrationCount"), 0);
-    EXPECT_FALSE(game.SavedBool("isInitDailyTask"));
+    // The reset marks the daily tasks for a new draw, which the same start-up makes: fresh progress.
+    EXPECT_TRUE(game.SavedBool("isInitDailyTask"));
+    EXPECT_EQ(game.SavedInt("dailyTaskMolecule_0"), 0);
     EXPECT_TRUE(game.SavedBool("lotteryFree"));
     EXPECT_EQ(game.SavedInt("nowDayTime"), dayKey);
 }
@@ -32,6 +35,7 @@ void ExpectSpent(GameHarness& game) {
     EXPECT_EQ(game.SavedInt("luxuryTCCount"), 1);
     EXPECT_EQ(game.SavedInt("transmigrationCount"), 4);
     EXPECT_TRUE(game.SavedBool("isInitDailyTask"));
+    EXPECT_EQ(game.SavedInt("dailyTaskMolecule_0"), 7);
     EXPECT_FALSE(game.SavedBool("lotteryFree"));
 }
 
