@@ -10,6 +10,7 @@
 #include "engine/base/Math.h"
 #include "engine/prefs/PrefStore.h"
 #include "framework/foundations/ConfigError.h"
+#include "framework/foundations/GoalTableRules.h"
 #include "framework/foundations/Language.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/TableReader.h"
@@ -296,12 +297,19 @@ void Model::Load(const BuildOptions& options) {
     }
     std::vector<TableReader::Row<IncomeRate>> drawRows;
     incomeRateDic = ReadById<IncomeRate>("Data/draw", true, &drawRows);
-    mainTaskDic = ReadById<MainTask>("Data/mainTask", false);
-    dailyTaskDic = ReadById<DailyTask>("Data/dailyTask", true);
+    std::vector<TableReader::Row<MainTask>> mainTaskRows;
+    mainTaskDic = ReadById<MainTask>("Data/mainTask", true, &mainTaskRows);
+    GoalTableRules::CheckMainTasks(mainTaskRows, chapterDic);
+    std::vector<TableReader::Row<DailyTask>> dailyTaskRows;
+    dailyTaskDic = ReadById<DailyTask>("Data/dailyTask", true, &dailyTaskRows);
+    GoalTableRules::CheckDailyTasks(dailyTaskRows);
     arenaNameDic = ReadById<ArenaName>("Data/arenaName", true);
     arenaRewardDic = ReadById<ArenaReward>("Data/arenaAward", true);
     funcUnlockDic = ReadById<FuncUnlock>("Data/unlock", true);
-    achDic = ReadById<Achievement>("Data/achiv", true);
+    std::vector<TableReader::Row<Achievement>> achRows;
+    achDic = ReadById<Achievement>("Data/achiv", true, &achRows);
+    GoalTableRules::CheckAchievements(achRows, chapterDic);
+    GoalTableRules::CheckCards(treasureChestPropDic);
 
     if (atlasLoader) atlasLoader(*this);
 
