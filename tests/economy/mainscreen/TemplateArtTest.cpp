@@ -56,6 +56,12 @@ TEST(MainScreenTemplates, NameOnlySpritesThatExist) {
     templates.insert(templates.end(),
                      {"Prefab/Submodule/treasureChestShowResultPanel", "Prefab/Submodule/treasureChestShowResultPanelItem",
                       "Prefab/Submodule/treasureChestPanel", "Prefab/Submodule/lotteryPanel", "Prefab/card/purple"});
+    // The goals: achievements, their popups, daily and main tasks.
+    templates.insert(templates.end(),
+                     {"Prefab/Submodule/achievementPanel", "Prefab/Submodule/achievementPanelItem",
+                      "Prefab/Submodule/achievementPanelItemInfoPanel",
+                      "Prefab/Submodule/newAchievementPanel", "Prefab/Submodule/dailyTaskPanel",
+                      "Prefab/Submodule/dailyTaskItem", "Prefab/Submodule/mainTaskPanel"});
     int checked = 0;
     for (const std::string& path : templates) {
         std::ifstream in(fs::path(IDLE_ASSETS_DIR) / (path + ".json"));

@@ -125,14 +125,29 @@ public:
               R"({"id":4,"award":[2,120],"prob":5})", R"({"id":5,"award":[1,20],"prob":1})"}},
             {"Data/mainTask",
              {R"({"id":0,"name":1,"goal":1,"desc":2,"type":1,"param":"1#2","pic":"t0","award":10,"state":0,"guide":0})"}},
-            {"Data/dailyTask",
-             {R"({"id":0,"desc":1,"parm":[5,10],"awardMoney":10,"awardBrick":0,"pic":"dt","type":1001,"compId":0})"}},
+            {"Data/dailyTask", DailyTaskRows()},
             {"Data/arenaName", {R"({"id":0,"name":"甲","head":0})"}},
             {"Data/arenaAward", {R"({"id":0,"rank":[1,1],"awardCash":1,"awardGold":2})"}},
             {"Data/unlock", {R"({"id":0,"name":"转生","type":0,"condition":"1","desc":1})"}},
-            {"Data/achiv",
-             {R"({"id":0,"name":1,"type":1001,"goal":2,"goalUp":[1,2,3,4,5],"award":1,"awardUp":[1,2,3,4,5],"awardType":1,"pic":"ac0","param":"0","desc":2})"}},
+            {"Data/achiv", AchievementRows()},
         };
+    }
+
+    // The fewest rows the goals run with: twelve daily tasks and thirty achievements (the bonuses' rows).
+    static std::vector<std::string> DailyTaskRows() {
+        std::vector<std::string> rows = {
+            R"({"id":0,"desc":1,"parm":[5,10],"awardMoney":10,"awardBrick":0,"pic":"dt","type":1001,"compId":0})"};
+        for (int id = 1; id < 12; ++id)
+            rows.push_back(R"({"id":)" + std::to_string(id) + R"(,"desc":1,"parm":[1,2],"awardMoney":5,"type":1004})");
+        return rows;
+    }
+    static std::vector<std::string> AchievementRows() {
+        std::vector<std::string> rows;
+        for (int id = 0; id < 30; ++id)
+            rows.push_back(
+                R"({"id":)" + std::to_string(id) +
+                R"(,"name":1,"type":1001,"goal":2,"goalUp":[1,2,3,4,5],"award":1,"awardUp":[1,2,3,4,5],"awardType":1,"pic":"ac0","param":"0","desc":2})");
+        return rows;
     }
 
     static std::vector<std::pair<std::string, std::string>> DefaultGlobals() {
