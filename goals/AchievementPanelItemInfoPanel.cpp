@@ -130,6 +130,9 @@ void AchievementPanelItemInfoPanel::RushPanel() {
         btnStatus = ratio >= 1 ? 0 : -1;
         btn->interactable = btnStatus == 0;
     }
+    // A button that cannot be pressed is drawn grey.
+    if (auto* image = btn->node()->GetComponent<eng::Image>())
+        image->material = btn->interactable || !View::instance ? nullptr : View::instance->gray;
     AchievementPanelItem::LayStars(starImgArr, level);
 }
 

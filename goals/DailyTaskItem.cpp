@@ -68,6 +68,12 @@ void DailyTaskItem::SetIcon() {
     sprImage->SetNativeSize();
 }
 
+// A button that cannot be pressed yet is drawn grey.
+void DailyTaskItem::SetButtonLook(bool enabled) {
+    if (auto* image = btn->node()->GetComponent<eng::Image>())
+        image->material = enabled || !View::instance ? nullptr : View::instance->gray;
+}
+
 void DailyTaskItem::ChangeItem() {
     const Model* model = Model::instance;
     id = LocalData::GetInt(IdKey(index));
@@ -95,6 +101,7 @@ void DailyTaskItem::ChangeItem() {
             btn->node()->SetActive(true);
             btnLightImg->SetActive(true);
             btn->interactable = true;
+            SetButtonLook(true);
             break;
         default:
             productSlider->SetValue(
@@ -103,6 +110,7 @@ void DailyTaskItem::ChangeItem() {
             btn->node()->SetActive(true);
             btnLightImg->SetActive(true);
             btn->interactable = false;
+            SetButtonLook(false);
             break;
     }
 }

@@ -58,6 +58,7 @@ class DailyTaskItem {
 
   private:
     void SetIcon();
+    void SetButtonLook(bool enabled);
 
     DailyTask record_;
     DailyTaskPanel& owner_;

@@ -228,6 +228,9 @@ void MainTaskPanel::ChangePanel() {
             .SetLink(transform.get());
         SetRed(true);
     } else {
+        // The glow pulses only while there is something to claim.
+        eng::tw::KillAll(glow);
+        glow->color.a = 0;
         if (mainTask.state == 1) {
             btn->interactable = true;
             btnText->text = Text(106);
@@ -244,10 +247,14 @@ void MainTaskPanel::ChangePanel() {
     if (LocalData::GetBool("RewardAllTask")) {
         canReceive = false;
         eng::tw::KillAll(glow);
+        glow->color.a = 0;
         SetRed(false);
         btn->interactable = false;
         btnText->text = "完成";
     }
+    // A button that cannot be pressed is drawn grey.
+    if (auto* image = btn->node()->GetComponent<eng::Image>())
+        image->material = btn->interactable || !View::instance ? nullptr : View::instance->gray;
 }
 
 void MainTaskPanel::OnTaskBtn() {

@@ -1,6 +1,6 @@
-// One level-up announcement and one gold announcement delivered to every listener of a full game (the achievement
-// rows, the daily tasks, the main task and the main screen), with every business open and some achievements
-// reached, so the bonuses count in every product and power read.
+// One level-up announcement and one gold announcement delivered to every listener of a full game (the
+// achievement rows, the daily tasks, the main task and the main screen), with every business open and some
+// achievements reached, so the bonuses count in every product and power read.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -23,15 +23,16 @@ namespace {
 
 constexpr const char* kClock = "2026-01-01 10:00:00";
 
-std::string Run(const fs::path& dir, const fs::path& save, const std::string& extra) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" + IDLEGAME_EXE + "' --headless --lang zh-Hans --clock '" +
-                            kClock + "' --save '" + save.string() + "' " + extra + " > /dev/null 2> '" +
-                            (dir / "err.txt").string() + "' < /dev/null";
+std::string RunGame(const fs::path& dir, const fs::path& save, const std::string& extra) {
+    const std::string cmd = "cd '" + dir.string() + "' && '" + IDLEGAME_EXE +
+                            "' --headless --lang zh-Hans --clock '" + kClock + "' --save '" + save.string() +
+                            "' " + extra + " > /dev/null 2> '" + (dir / "err.txt").string() + "' < /dev/null";
     const int status = std::system(cmd.c_str());
     std::ifstream errFile(dir / "err.txt");
     std::ostringstream err;
     err << errFile.rdbuf();
-    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) return "exit " + std::to_string(status) + ": " + err.str();
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        return "exit " + std::to_string(status) + ": " + err.str();
     return "";
 }
 
@@ -41,7 +42,7 @@ TEST(GoalsScript, AchievementDailyAndMainTaskRewardsLandInTheSave) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path save = dir / "save.db";
-    ASSERT_EQ(Run(dir, save, "--frames 2"), "") << "the first start writes the save";
+    ASSERT_EQ(RunGame(dir, save, "--frames 2"), "") << "the first start writes the save";
 
     eng::Resources::SetRoot(IDLE_ASSETS_DIR);
     {
@@ -62,6 +63,7 @@ TEST(GoalsScript, AchievementDailyAndMainTaskRewardsLandInTheSave) {
         LocalData::SetBigNum("gold", BigNum::DoubleToArr(price * 1.05));
         LocalData::SetBigNum("totalGold", {1, 3});
         // Today's tasks: slot 0 is task 1 (levels of the first business) at target 20; the rest far off.
+        LocalData::SetInt("nowDayTime", 20260101);  // today: no daily reset draws them again
         LocalData::SetBool("isInitDailyTask", true);
         for (int k = 0; k < 12; ++k) {
             LocalData::SetInt("dailyTaskId_" + std::to_string(k), k == 0 ? 1 : k == 1 ? 0 : k);
@@ -82,7 +84,9 @@ TEST(GoalsScript, AchievementDailyAndMainTaskRewardsLandInTheSave) {
         eng::PrefStore::SetCurrent(nullptr);
     }
 
-    ASSERT_EQ(Run(dir, save, std::string("--script '") + IDLE_SOURCE_DIR + "/tests/goals/script/tasks.txt'"), "");
+    ASSERT_EQ(
+        RunGame(dir, save, std::string("--script '") + IDLE_SOURCE_DIR + "/tests/goals/script/tasks.txt'"),
+        "");
 
     std::unique_ptr<eng::PrefStore> store = eng::PrefStore::OpenFile(save.string());
     eng::PrefStore::SetCurrent(store.get());
@@ -97,8 +101,8 @@ TEST(GoalsScript, AchievementDailyAndMainTaskRewardsLandInTheSave) {
     EXPECT_FLOAT_EQ(AchievementPanel::GetAchIncome(), 1.1f) << "from the saved levels";
     Model::Release();
     eng::PrefStore::SetCurrent(nullptr);
-    for (const char* shot : {"achievement_popup.png", "daily_tasks.png", "main_task.png", "achievement_list.png",
-                             "achievement_detail.png"})
+    for (const char* shot : {"achievement_popup.png", "daily_tasks.png", "main_task.png",
+                             "achievement_list.png", "achievement_detail.png"})
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
 }
 
