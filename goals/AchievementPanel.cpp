@@ -19,13 +19,21 @@
 
 namespace {
 
-// The saved level of an achievement (clamped to its targets), read from the store at every call. The keys are
-// built once: the bonuses are read inside the items' product and power getters.
+// The saved level of an achievement (clamped to its targets), read from the store at every call. The bonuses
+// are read inside the items' product and power getters, many times a frame, so the full store keys are built
+// once (per save prefix) and the read allocates nothing.
 int SavedLevel(const Achievement& ach) {
+    static LocalData::ProjectCode keysCode = LocalData::code;
     static std::vector<std::string> keys;
+    if (keysCode != LocalData::code) {
+        keys.clear();
+        keysCode = LocalData::code;
+    }
     const size_t id = static_cast<size_t>(std::max(ach.id, 0));
-    while (keys.size() <= id) keys.push_back("achievement_level_" + std::to_string(keys.size()));
-    return std::clamp(LocalData::GetInt(keys[id]), 0, static_cast<int>(ach.goalUp.size()));
+    while (keys.size() <= id)
+        keys.push_back(LocalData::StoreKey("achievement_level_" + std::to_string(keys.size())));
+    if (!eng::PrefStore::HasCurrent()) return 0;
+    return std::clamp(eng::PrefStore::Current().GetInt(keys[id], 0), 0, static_cast<int>(ach.goalUp.size()));
 }
 
 // awardUp of the level reached (entry level - 1), 0 below level 1.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "economy/AchievementBonus.h"
 #include "economy/GamePanel.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Engine.h"
@@ -54,6 +55,7 @@ class FullGame {
         eng::Clock::SetCurrent(nullptr);
     }
     bool Ready() const { return View::instance && View::instance->gamePanel; }
+    void Frame() { engine_->Step(kFrame); }
 
   private:
     eng::FakeClock clock_;
@@ -77,5 +79,28 @@ void BM_UpdateGoldBroadcast(benchmark::State& state) {
     state.counters["listeners"] = static_cast<double>(EventCenter::ListenerCount(EventName::UpdateGold));
 }
 BENCHMARK(BM_UpdateGoldBroadcast)->Unit(benchmark::kMicrosecond);
+
+// The main screen's frame with the achievements' factors read from the saved levels (as the game runs), and
+// the same frame with the factor slots empty (both 1, nothing read): the difference is what the factors cost
+// a frame.
+void BM_FrameWithAchievementFactors(benchmark::State& state) {
+    FullGame game;
+    if (!game.Ready()) return state.SkipWithError("the game did not start");
+    for (auto _ : state) game.Frame();
+}
+BENCHMARK(BM_FrameWithAchievementFactors)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithoutAchievementFactors(benchmark::State& state) {
+    FullGame game;
+    if (!game.Ready()) return state.SkipWithError("the game did not start");
+    auto income = AchievementBonus::income;
+    auto power = AchievementBonus::power;
+    AchievementBonus::income = nullptr;
+    AchievementBonus::power = nullptr;
+    for (auto _ : state) game.Frame();
+    AchievementBonus::income = income;
+    AchievementBonus::power = power;
+}
+BENCHMARK(BM_FrameWithoutAchievementFactors)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
