@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
+#include "goals/TreasureChestShowResultPanel.h"
 
 namespace {
 
@@ -41,5 +42,7 @@ void GoalRewards::PayCards(const std::vector<std::string>& cardIds) {
 
 void GoalRewards::RevealCards(const std::vector<std::string>& cardIds) {
     if (revealCards) return revealCards(cardIds);
+    if (View::instance && View::instance->treasureChestShowResultPanel)
+        return View::instance->treasureChestShowResultPanel->OpenPanel(cardIds);
     GrantCards(cardIds);
 }

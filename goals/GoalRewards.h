@@ -1,7 +1,7 @@
 #pragma once
 // How the goals pay: the shared reward popup (gold, diamonds, up to three cards) and the animated card reveal
-// (more cards). The game's composition fills these slots at boot with the popup and the reveal; an unfilled
-// slot pays at once without a window (gold and diamonds through the wallet, cards into the owned cards).
+// (more cards, View::instance->treasureChestShowResultPanel). A filled slot replaces its window; without the
+// window a reward is paid at once (gold and diamonds through the wallet, cards into the owned cards).
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,7 +15,8 @@ struct GoalRewards {
     static inline std::function<void(const BigNum::Value& gold)> gold;
     // The popup's card form (at most kPopupCards ids). Unfilled: adds each card to the owned cards.
     static inline std::function<void(const std::vector<std::string>& cardIds)> cards;
-    // The card reveal's list entry (it grants the cards). Unfilled: adds each card to the owned cards.
+    // Replaces the card reveal's list entry (which grants the cards; without a reveal each card is owned at
+    // once).
     static inline std::function<void(const std::vector<std::string>& cardIds)> revealCards;
 
     static void PayDiamonds(int amount);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battles/LevelPanel.h"
 #include "economy/GamePanel.h"
 #include "economy/ProfitItem.h"
 #include "engine/base/Format.h"
@@ -50,8 +51,10 @@ float Ratio(float value, float goal) {
     return std::clamp(value / goal, 0.f, 1.f);
 }
 
+// The levels cleared, as the level map keeps them.
 int LevelID() {
-    return LocalData::GetInt("level");
+    return View::instance && View::instance->levelPanel ? View::instance->levelPanel->LevelID()
+                                                        : LocalData::GetInt("level");
 }
 
 }  // namespace
