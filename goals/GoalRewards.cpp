@@ -1,6 +1,7 @@
 #include "goals/GoalRewards.h"
 
 #include "economy/GamePanel.h"
+#include "economy/rewards/RewardPanel.h"
 #include "engine/base/Log.h"
 #include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
@@ -10,6 +11,10 @@ namespace {
 
 GamePanel* Wallet() {
     return View::instance ? &*View::instance->gamePanel : nullptr;
+}
+
+RewardPanel* Popup() {
+    return View::instance ? View::instance->rewardPanel : nullptr;
 }
 
 void GrantCards(const std::vector<std::string>& cardIds) {
@@ -27,16 +32,19 @@ void GrantCards(const std::vector<std::string>& cardIds) {
 
 void GoalRewards::PayDiamonds(int amount) {
     if (diamonds) return diamonds(amount);
+    if (RewardPanel* popup = Popup()) return popup->OpenPanel(amount);
     if (GamePanel* game = Wallet()) game->SetDiamond(game->Diamond() + amount);
 }
 
 void GoalRewards::PayGold(const BigNum::Value& amount) {
     if (gold) return gold(amount);
+    if (RewardPanel* popup = Popup()) return popup->OpenPanel(amount);
     if (GamePanel* game = Wallet()) game->SetGold(BigNum::Add(game->Gold(), amount));
 }
 
 void GoalRewards::PayCards(const std::vector<std::string>& cardIds) {
     if (cards) return cards(cardIds);
+    if (RewardPanel* popup = Popup()) return popup->OpenPanel(cardIds);
     GrantCards(cardIds);
 }
 

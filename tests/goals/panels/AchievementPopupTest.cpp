@@ -189,6 +189,7 @@ TEST_F(AchievementPopups, AReachedLevelZeroIsClaimedInTheWindowWithoutAPopup) {
     Detail().OnBtn();
     EXPECT_EQ(Panel().Diamond(), diamonds + 20);
     EXPECT_EQ(Row(15).Ach_level(), 1);
+    ConfirmReward();
     Detail().ClosePanel();
     game->TapOrFail(std::string(kAchPanel) + "/closeBtn");
     game->RunSeconds(1.5);

@@ -105,6 +105,9 @@ TEST_F(AchievementRows, TwoReachedRowsRiseOneAtATimeLowerIndexFirst) {
     EXPECT_EQ(Row(26).Ach_level(), 0) << "nothing rises while the popup shows";
     TapPopupAway();
     EXPECT_FALSE(Popup().isShowing);
+    game->RunSeconds(1);
+    EXPECT_EQ(Row(26).Ach_level(), 0) << "nor while the reward popup of row 15 is open";
+    ConfirmReward();
     game->RunSeconds(0.55);
     EXPECT_EQ(Row(26).Ach_level(), 1);
     EXPECT_EQ(Popup().achIndex, 26);

@@ -55,6 +55,12 @@ class GoalsGame : public EconomyGame {
         game->Step();
     }
 
+    // Closes the reward popup a payment opened.
+    void ConfirmReward() {
+        game->TapOrFail("Canvas/rewardPanel(Clone)/confrim");
+        game->RunSeconds(0.3);
+    }
+
     static constexpr const char* kAchTab = "Canvas/gamePanel(Clone)/bottom/achievement";
     static constexpr const char* kAchPanel = "Canvas/gamePanel(Clone)/achievementPanel(Clone)";
     static constexpr const char* kDetail =
