@@ -40,14 +40,11 @@ void AchievementReward::Pay(const Achievement& ach, int level, From from) {
     const float value = ach.awardUp[static_cast<size_t>(level - 1)];
     switch (ach.awardType) {
         case 3:
-            GoalRewards::PayDiamonds(WholeCount(value));
+            GoalRewards::ShowDiamonds(WholeCount(value));
             break;
         case 4: {
             const std::vector<std::string> cards = DrawRareCards(WholeCount(value));
-            if (static_cast<int>(cards.size()) <= GoalRewards::kPopupCards)
-                GoalRewards::PayCards(cards);
-            else
-                GoalRewards::RevealCards(cards);
+            GoalRewards::ShowCards(cards);
             break;
         }
         case 5: {
@@ -63,7 +60,7 @@ void AchievementReward::Pay(const Achievement& ach, int level, From from) {
         }
         case 6:
             if (View::instance && View::instance->gamePanel)
-                GoalRewards::PayGold(View::instance->gamePanel->Income(WholeCount(value)));
+                GoalRewards::ShowGold(View::instance->gamePanel->Income(WholeCount(value)));
             break;
         default:
             break;  // 1, 2: the passive bonus counts through the level

@@ -32,19 +32,16 @@ void GrantCards(const std::vector<std::string>& cardIds) {
 
 void GoalRewards::PayDiamonds(int amount) {
     if (diamonds) return diamonds(amount);
-    if (RewardPanel* popup = Popup()) return popup->OpenPanel(amount);
     if (GamePanel* game = Wallet()) game->SetDiamond(game->Diamond() + amount);
 }
 
 void GoalRewards::PayGold(const BigNum::Value& amount) {
     if (gold) return gold(amount);
-    if (RewardPanel* popup = Popup()) return popup->OpenPanel(amount);
     if (GamePanel* game = Wallet()) game->SetGold(BigNum::Add(game->Gold(), amount));
 }
 
 void GoalRewards::PayCards(const std::vector<std::string>& cardIds) {
     if (cards) return cards(cardIds);
-    if (RewardPanel* popup = Popup()) return popup->OpenPanel(cardIds);
     GrantCards(cardIds);
 }
 
@@ -53,4 +50,23 @@ void GoalRewards::RevealCards(const std::vector<std::string>& cardIds) {
     if (View::instance && View::instance->treasureChestShowResultPanel)
         return View::instance->treasureChestShowResultPanel->OpenPanel(cardIds);
     GrantCards(cardIds);
+}
+
+void GoalRewards::ShowDiamonds(int amount) {
+    RewardPanel* popup = Popup();
+    if (diamonds || !popup) return PayDiamonds(amount);
+    popup->OpenPanel(amount);
+}
+
+void GoalRewards::ShowGold(const BigNum::Value& amount) {
+    RewardPanel* popup = Popup();
+    if (gold || !popup) return PayGold(amount);
+    popup->OpenPanel(amount);
+}
+
+void GoalRewards::ShowCards(const std::vector<std::string>& cardIds) {
+    if (static_cast<int>(cardIds.size()) > kPopupCards) return RevealCards(cardIds);
+    RewardPanel* popup = Popup();
+    if (cards || !popup) return PayCards(cardIds);
+    popup->OpenPanel(cardIds);
 }

@@ -281,7 +281,7 @@ void MainTaskPanel::OnTaskBtn() {
 }
 
 void MainTaskPanel::Rewawrd() {
-    GoalRewards::PayDiamonds(mainTask.award);
+    GoalRewards::ShowDiamonds(mainTask.award);
     ++index;
     const int count = TaskCount();
     if (index >= count) {
