@@ -148,7 +148,8 @@ void GameComposition::BuildResidentPanels() {
     dailyTaskPanel_ =
         std::make_unique<DailyTaskPanel>(eng::Templates::Instantiate(DailyTaskPanel::kTemplate, canvas));
     view_.dailyTaskPanel = dailyTaskPanel_.get();
-    mainTaskPanel_ = std::make_unique<MainTaskPanel>(eng::Templates::Instantiate(MainTaskPanel::kTemplate, canvas));
+    mainTaskPanel_ =
+        std::make_unique<MainTaskPanel>(eng::Templates::Instantiate(MainTaskPanel::kTemplate, canvas));
     view_.mainTaskPanel = mainTaskPanel_.get();
     treasureChestShowResultPanel_ = std::make_unique<TreasureChestShowResultPanel>(
         eng::Templates::Instantiate(TreasureChestShowResultPanel::kTemplate, canvas));
@@ -355,7 +356,9 @@ void GameComposition::FillHooks() {
     AchievementPanel* achievements = achievementPanel_.get();
     MainScreenHooks::mainTaskBtn = [mainTask] { mainTask->OpenPanel(); };
     MainScreenHooks::dailyTaskBtn = [dailyTask] { dailyTask->OpenPanel(); };
-    MainScreenHooks::achievementTab = [achievements](bool on) { on ? achievements->OpenPanel() : achievements->ClosePanel(); };
+    MainScreenHooks::achievementTab = [achievements](bool on) {
+        on ? achievements->OpenPanel() : achievements->ClosePanel();
+    };
 }
 
 void GameComposition::ClearHooks() {
