@@ -49,6 +49,9 @@ TEST(ChestsWheelScript, ANewDayOpensBothChestsAndSpinsTheWheelFreeThenForAVideo)
         LocalData::SetInt("funcUnlock_3", 1);
         LocalData::SetInt("funcUnlock_4", 1);
         LocalData::SetInt("diamond", 500);
+        // The chests and spins reach achievements (the first luxury chest, for one); every one is marked
+        // reached (level 1) so that no new-achievement popup covers the script's taps.
+        for (int row = 0; row < 30; ++row) LocalData::SetInt("achievement_level_" + std::to_string(row), 1);
         drawCD = model.GlobalInt("drawCD");
         firstCard = std::stoi(model.GetGlobal("firstCardItem"));
         luxuryPrices = model.GlobalIntList("gorgeousPrice");
