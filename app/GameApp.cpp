@@ -97,22 +97,26 @@ int GameApp::Start() {
     if (!options_.eventsPath.empty()) eng::Settings::Set(eng::LocalServices::kEventsFileKey, options_.eventsPath);
     if (options_.devGiveMoney) eng::Settings::Set("dev.giveMoney", "1");
 
-    // ---- the save file ----
+    // A start that fails creates no file and no folder: the services' settings are checked and the configuration
+    // is loaded before the save file and the event log are opened, last of all.
+    eng::LocalServicesOptions serviceOptions;
     try {
-        store_ = eng::PrefStore::OpenFile(save);
-    } catch (const eng::PrefStoreError& e) {
-        Say(std::string("the save file cannot be used, so the game does not start (it was left as it is): ") +
-            e.what());
-        return kExitSave;
-    }
-    eng::PrefStore::SetCurrent(store_.get());
-
-    // ---- outside services: the local ad, analytics and attribution services ----
-    try {
-        services_ = std::make_unique<eng::LocalServices>(eng::LocalServices::FromSettings(save));
+        serviceOptions = eng::LocalServices::FromSettings(save);
     } catch (const std::invalid_argument& e) {
         Say(e.what());
         return kExitFailure;
+    }
+    Model::atlasLoader = [](Model& m) {
+        for (const std::string* atlas : {&m.sprite, &m.otherSprite, &m.role}) eng::SpriteCatalog::LoadAtlas(*atlas);
+    };
+    try {
+        CheckConfiguration();
+    } catch (const ConfigError& e) {
+        Say(std::string("configuration error: ") + e.what());
+        return kExitConfig;
+    } catch (const eng::ResourceError& e) {
+        Say(std::string("configuration error: ") + e.what());
+        return kExitConfig;
     }
 
     // ---- the engine, window, audio ----
@@ -140,12 +144,19 @@ int GameApp::Start() {
         lastFrame_ = std::chrono::steady_clock::now();
     }
 
-    // ---- the game ----
-    Model::atlasLoader = [](Model& m) {
-        for (const std::string* atlas : {&m.sprite, &m.otherSprite, &m.role}) eng::SpriteCatalog::LoadAtlas(*atlas);
-    };
+    // ---- the save file and the event log ----
     try {
-        CheckConfiguration();
+        store_ = eng::PrefStore::OpenFile(save);
+    } catch (const eng::PrefStoreError& e) {
+        Say(std::string("the save file cannot be used, so the game does not start (it was left as it is): ") +
+            e.what());
+        return kExitSave;
+    }
+    eng::PrefStore::SetCurrent(store_.get());
+    services_ = std::make_unique<eng::LocalServices>(serviceOptions);
+
+    // ---- the game ----
+    try {
         BootGame(*engine_);
     } catch (const ConfigError& e) {
         Say(std::string("configuration error: ") + e.what());

@@ -117,13 +117,28 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
     if (fs::exists(status)) {
         if (!fs::is_regular_file(status)) Fail(path, "exists but is not a regular file");
         CheckHeader(path);
-    } else {
-        const fs::path parent = fs::path(path).parent_path();
-        if (!parent.empty()) {
-            fs::create_directories(parent, ec);
+        return Open(path);
+    }
+    // A new file: whatever fails leaves neither it nor the folders made for it.
+    std::vector<fs::path> made;
+    for (fs::path p = fs::path(path).parent_path(); !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        made.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    try {
+        if (!made.empty()) {
+            fs::create_directories(made.front(), ec);
             if (ec) Fail(path, "cannot be created: its folder cannot be made (" + ec.message() + ")");
         }
+        return Open(path);
+    } catch (...) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix, ec);
+        for (const fs::path& p : made) fs::remove(p, ec);  // deepest first; only while empty
+        throw;
     }
+}
+
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
 
     std::unique_ptr<PrefStore> store(new PrefStore());
     store->path_ = path;
@@ -135,20 +150,24 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
         db.Fail("cannot be opened");
     }
     sqlite3_extended_result_codes(db.handle, 1);
-    // A tool reading the file may hold a lock for a moment.
+    // A tool reading the file may hold a lock for a moment; frames then commit without waiting (Commit).
     sqlite3_busy_timeout(db.handle, 500);
     if (sqlite3_db_readonly(db.handle, "main") == 1) Fail(path, "is read-only");
 
-    // Everything is read and checked before the first write, so a file we refuse is not changed.
+    // Everything is read and checked before the first write, so a file we refuse is not changed. A save is an empty
+    // database or one whose only table is ours: another program's database is never written into.
     {
-        sqlite3_stmt* st = db.Prepare("SELECT type FROM sqlite_master WHERE name = 'prefs'");
+        sqlite3_stmt* st = db.Prepare("SELECT type, name FROM sqlite_master");
         int rc;
         bool haveTable = false;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const std::string type = ColumnText(st, 0);
-            if (type != "table") {
+            const std::string name = ColumnText(st, 1);
+            if (type == "index" && name.rfind("sqlite_autoindex_prefs_", 0) == 0) continue;
+            if (type != "table" || name != "prefs") {
                 sqlite3_finalize(st);
-                Fail(path, "holds a " + type + " named prefs where the prefs table belongs");
+                Fail(path, "holds the " + type + " \"" + name +
+                               "\" of another program, so it is no save of this game (it was left untouched)");
             }
             haveTable = true;
         }
@@ -321,7 +340,7 @@ void PrefStore::Put(std::string_view key, std::optional<Value> v) {
     pending_.insert_or_assign(std::move(k), std::move(v));
 }
 
-void PrefStore::Commit() {
+void PrefStore::Commit(int busyWaitMs) {
     if (pending_.empty()) return;
     if (journal_) {
         log::WarningOnce(
@@ -334,9 +353,11 @@ void PrefStore::Commit() {
         return;
     }
     Db& db = *db_;
+    sqlite3_busy_timeout(db.handle, busyWaitMs > 0 ? busyWaitMs : 0);
     if (!db.Exec("BEGIN IMMEDIATE")) {
-        throw PrefStoreError("preference file \"" + path_ +
-                             "\" cannot be written (changes kept): " + db.Error());
+        const std::string what = "preference file \"" + path_ + "\" cannot be written (changes kept): " + db.Error();
+        if ((sqlite3_errcode(db.handle) & 0xff) == SQLITE_BUSY) throw PrefStoreBusy(what);
+        throw PrefStoreError(what);
     }
     std::string failure;
     for (const auto& [key, value] : pending_) {

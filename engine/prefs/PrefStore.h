@@ -25,6 +25,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The save file is held by another connection's write transaction; nothing was written (the changes are kept).
+class PrefStoreBusy : public PrefStoreError {
+public:
+    using PrefStoreError::PrefStoreError;
+};
+
 class PrefStore {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -51,8 +57,10 @@ public:
 
     // Writes the pending changes in one transaction. Throws PrefStoreError if the file cannot be written
     // (the pending changes are kept for the next try). While a PrefTransaction is open nothing is written (a frame
-    // must never store half of one); the changes go out with the first commit after it ends.
-    void Commit();
+    // must never store half of one); the changes go out with the first commit after it ends. A file that another
+    // connection holds busy throws PrefStoreBusy after waiting at most busyWaitMs (0: at once, so a frame never
+    // stalls on it).
+    void Commit(int busyWaitMs = 0);
     bool HasPendingChanges() const;
     size_t KeyCount() const;
     const std::string& Path() const { return path_; }
@@ -66,6 +74,7 @@ public:
 private:
     friend class PrefTransaction;
     PrefStore() = default;
+    static std::unique_ptr<PrefStore> Open(const std::string& path);
     struct Db;
     std::unique_ptr<Db> db_;
     std::string path_;

@@ -146,7 +146,8 @@ eng::DateTime AFSDK::FirstLogin(const eng::DateTime& now) const {
     const std::string text = Store().GetString(kFirstLogin);
     if (text.empty()) return now;
     if (auto t = eng::DateTime::Parse(text)) return *t;
-    eng::log::Warning("attribution: the stored first start \"" + text + "\" cannot be read; it counts as now");
+    eng::log::Warning("attribution: the stored first start \"" + text + "\" cannot be read; it is rewritten as now");
+    Store().SetString(kFirstLogin, now.ToText());
     return now;
 }
 

@@ -77,6 +77,7 @@ private:
     void WatchFinish(const char* countKey, const char* valueEvent, const char* newUserPrefix);
     // The first start's time; an empty text (a video watched in the first seconds of the first run, before the
     // retention check wrote it) counts as now.
+    // An unreadable stored first start is warned about once and rewritten as now.
     eng::DateTime FirstLogin(const eng::DateTime& now) const;
 
     // Read by the delayed checks: false once this object is replaced.

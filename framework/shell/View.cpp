@@ -15,6 +15,7 @@
 #include "framework/shell/Controller.h"
 #include "framework/tools/CurrencyAnim.h"
 #include "framework/foundations/EventCenter.h"
+#include "framework/foundations/GameDay.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
 #include "framework/shell/PromptBanner.h"
@@ -56,7 +57,7 @@ View::~View() {
     if (instance == this) instance = nullptr;
 }
 
-int View::TodayKey() { return eng::Clock::Current().LocalNow().DateKey(); }
+int View::TodayKey() { return GameDay::Today(); }
 
 // ---- construction ----
 
@@ -86,13 +87,13 @@ void View::ScheduleGuideOverlay() {
 }
 
 // Once per start-up, before the panels' start-up steps so that they see the new day's values. The day is the whole
-// local date (yyyymmdd): a start on the same day of the month in another month is a new day too. An older stored
-// day-of-month number (1..31) never equals a date key, so it simply counts as another day.
+// local date (yyyymmdd): a start on the same day of the month in another month is a new day too, and an older stored
+// day-of-month number (1..31) lies before every date. The day only moves forward: a start on a date before the
+// stored one resets nothing and keeps the stored day, so a clock moved back and forth pays each day once.
 void View::DailyReset() {
-    const int today = TodayKey();
-    if (LocalData::GetInt("nowDayTime") == today) return;
+    if (!GameDay::DeviceDayIsNew()) return;
     if (composition_) composition_->NewDay();
-    LocalData::SetInt("nowDayTime", today);
+    GameDay::StoreDeviceDay();
 }
 
 void View::BuildTouchRipple() {
@@ -136,6 +137,7 @@ void View::ShowOfflineIncome(int offlineSeconds) {
 // ---- per frame ----
 
 void View::Tick() {
+    CheckpointSession();
     if (composition_) composition_->Tick();
     eng::EventSystem& input = eng::EventSystem::Current();
     if (input.WasPressedThisFrame(0)) PlayTouchRipple(input.PointerPosition(0));
@@ -171,7 +173,10 @@ void View::PlayTouchRipple(eng::Vec2 screenPoint) {
 // ---- resume ----
 
 eng::RoutineStep View::ResumeRoutine(bool pause) {
-    if (pause) absenceOpen_ = true;
+    if (pause) {
+        absenceOpen_ = true;
+        sessionOpen_ = false;  // the pause stored both times
+    }
     auto alive = alive_;
     bool waited = false;
     return [this, alive, pause, waited]() mutable -> eng::Wait {
@@ -187,6 +192,9 @@ eng::RoutineStep View::ResumeRoutine(bool pause) {
 void View::HandleResume() {
     const eng::DateTime now = eng::Clock::Current().LocalNow();
     LocalData::SetTime("loginTime", now);
+    // The first checkpoint comes with the next frame, once this resume has read the time away.
+    sessionOpen_ = true;
+    lastCheckpoint_ = eng::Clock::Current().UtcSeconds() - kSessionCheckpointSeconds;
     if (LocalData::GetInt("guide") <= kGuidePaid) return;
     if (!absenceOpen_) return;  // this absence was paid already
     absenceOpen_ = false;
@@ -194,6 +202,20 @@ void View::HandleResume() {
     if (!Model::instance) throw std::logic_error("View resume: the Model must be built before the game resumes");
     if (offlineSeconds >= Model::instance->GlobalInt("offlineIncomeMin")) ShowOfflineIncome(offlineSeconds);
     EventCenter::Broadcast(EventName::OffLineTime, offlineSeconds);
+}
+
+// Within the frame's store commit: online time += the seconds since the login time, which moves on to now, and the
+// moment last seen is now. A pause then adds only the rest, as it always did.
+void View::CheckpointSession() {
+    if (!sessionOpen_) return;
+    const int64_t utc = eng::Clock::Current().UtcSeconds();
+    if (utc >= lastCheckpoint_ && utc - lastCheckpoint_ < kSessionCheckpointSeconds) return;
+    lastCheckpoint_ = utc;
+    const eng::DateTime now = eng::Clock::Current().LocalNow();
+    const int64_t played = std::max<int64_t>(0, LocalData::SecondsSince("loginTime", now));
+    LocalData::SetInt("onlineTime", eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt("onlineTime")) + played));
+    LocalData::SetTime("loginTime", now);
+    LocalData::SetTime("offlineTime", now);
 }
 
 // ---- shutdown ----

@@ -181,13 +181,17 @@ class View final : public PanelAnim, public ICommand {
     static constexpr int kGuidePaid = 18;
     static constexpr int kFullHearts = 10;
 
-    // The day key of the daily reset: the local date as yyyymmdd.
+    // The day key of the daily reset: the day the game is on as yyyymmdd (GameDay::Today).
     static int TodayKey();
+    // The moment last seen ("offlineTime") and the online time are brought up to date this often during play, so a
+    // killed game loses at most this much online time and is never paid for its own play as time away.
+    static constexpr int64_t kSessionCheckpointSeconds = 10;
 
   private:
     void BuildMask();
     void PlayTouchRipple(eng::Vec2 screenPoint);
     void HandleResume();
+    void CheckpointSession();
     PromptBanner* TakeBanner();
 
     std::unique_ptr<ViewComposition> composition_;
@@ -196,6 +200,9 @@ class View final : public PanelAnim, public ICommand {
     // An absence not yet credited: the one since the last game (at construction) or since the latest pause. A
     // resume credits it and closes it, so a second resume without a pause between pays nothing.
     bool absenceOpen_ = true;
+    // Between a resume that stored the login time and the next pause; the UTC second of the last checkpoint.
+    bool sessionOpen_ = false;
+    int64_t lastCheckpoint_ = 0;
     // Read by delayed callbacks: false once this View is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sqlite3.h>
+
 #include "engine/prefs/PrefStore.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +33,10 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs idlegame headless on dir/save.db with the extra arguments; returns the exit code, stderr in `err`.
-    int Run(const std::string& args) {
+    int Run(const std::string& args) { return RunOn(Save(), args); }
+    int RunOn(const std::string& save, const std::string& args) {
         const fs::path errFile = dir / "stderr.txt";
-        const std::string cmd = std::string("'") + IDLEGAME_EXE + "' --headless --save '" + Save() + "' " + args +
+        const std::string cmd = std::string("'") + IDLEGAME_EXE + "' --headless --save '" + save + "' " + args +
                                 " > /dev/null 2> '" + errFile.string() + "' < /dev/null";
         const int status = std::system(cmd.c_str());
         std::ifstream f(errFile);
@@ -153,6 +156,38 @@ TEST_F(IdlegameSave, OneBrokenLineOfATableStopsStartUpWithExitTwoNamingFileAndLi
         EXPECT_NE(err.find("Data/upgrade.json:" + std::to_string(c.line) + ":"), std::string::npos) << err;
         EXPECT_FALSE(eng::PrefStore::OpenFile(Save())->HasKey("firstGame")) << "nothing of a first run is saved";
     }
+}
+
+TEST_F(IdlegameSave, AFailedStartLeavesNoFileAndNoFolder) {
+    const fs::path assets = dir / "assets";
+    fs::copy(IDLE_ASSETS_DIR, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "Data/monster.json", std::ios::binary | std::ios::trunc) << "[\n]";
+    const fs::path fresh = dir / "new" / "folder";
+    EXPECT_EQ(RunOn((fresh / "save.db").string(), "--frames 5 --assets '" + assets.string() + "'"), 2) << err;
+    EXPECT_NE(err.find("Data/monster.json:2: the table has no rows"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "new")) << "neither the folder nor the save nor the event log";
+    EXPECT_EQ(RunOn((fresh / "save.db").string(), "--frames 5 --assets '" + (dir / "none").string() + "'"), 1) << err;
+    EXPECT_FALSE(fs::exists(dir / "new"));
+}
+
+TEST_F(IdlegameSave, AnotherProgramsDatabaseIsRefusedAndLeftByteIdentical) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Save().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes(text) "
+                                   "VALUES('mine')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto bytes = [this] {
+        std::ifstream in(Save(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    EXPECT_EQ(Run("--frames 5"), 4) << err;
+    EXPECT_NE(err.find("of another program"), std::string::npos) << err;
+    EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(IdlegameSave, TheEventLogRecordsAnOpenedPanelAndThePausesUserProperties) {

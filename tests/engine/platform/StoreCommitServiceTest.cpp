@@ -1,5 +1,6 @@
 #include "engine/platform/StoreCommitService.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -93,7 +94,7 @@ TEST_F(StoreCommitServiceTest, PauseAndQuitCommit) {
     EXPECT_EQ(ReadIntFromFile(path_, "beforeQuit"), 2);
 }
 
-TEST_F(StoreCommitServiceTest, AFailingCommitIsLoggedOnceAndRetriedUntilItWorks) {
+TEST_F(StoreCommitServiceTest, ABusySaveFileNeverStallsAFrameAndIsWrittenOnceFree) {
     // Another connection holds the write lock, as a stuck tool would.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
@@ -101,18 +102,44 @@ TEST_F(StoreCommitServiceTest, AFailingCommitIsLoggedOnceAndRetriedUntilItWorks)
 
     LogCapture capture;
     store_->SetInt("gold", 5);
-    EXPECT_NO_THROW(engine_->Step(kDt));
-    EXPECT_NO_THROW(engine_->Step(kDt));
-    EXPECT_EQ(commit_->failedCommits(), 2);
-    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(capture.Contains("saving the game failed"));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) EXPECT_NO_THROW(engine_->Step(kDt));
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::milliseconds(400)) << "twenty frames must not wait for the lock";
+    EXPECT_EQ(commit_->failedCommits(), 20);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(capture.Contains("the save file is busy"));
     EXPECT_TRUE(store_->HasPendingChanges());
 
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     engine_->Step(kDt);
     EXPECT_EQ(ReadIntFromFile(path_, "gold"), 5);
-    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains("saving the game works again"));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+TEST_F(StoreCommitServiceTest, AQuitWaitsBoundedForABusySaveFileAndSaysSo) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture capture;
+    engine_->Step(kDt);
+    store_->SetInt("gold", 7);
+    const auto start = std::chrono::steady_clock::now();
+    engine_->Quit();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(StoreCommitService::kQuitWaitMs - 100));
+    EXPECT_LT(waited, std::chrono::milliseconds(StoreCommitService::kQuitWaitMs + 1500));
+    EXPECT_TRUE(capture.Contains("quitting without the last changes"));
+    capture.entries.clear();
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    // Freed within the wait, the quit's commit goes out.
+    store_->SetInt("gold", 8);
+    EXPECT_TRUE(commit_->CommitNow(StoreCommitService::kQuitWaitMs));
+    EXPECT_EQ(ReadIntFromFile(path_, "gold"), 8);
 }
 
 TEST(StoreCommitService, WithNoStoreInstalledDoesNothing) {

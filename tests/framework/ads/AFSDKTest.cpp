@@ -164,6 +164,20 @@ TEST_F(AdsGameTest, AVideoWatchedBeforeTheFirstRetentionCheckCountsFromNow) {
     EXPECT_FALSE(game->log().Contains("first start")) << "an empty first login is no fault";
 }
 
+TEST_F(AdsGameTest, AnUnreadableFirstStartIsWarnedOnceAndRewrittenAsNow) {
+    PastRetentionCheck(*game);
+    Store().SetString(AFSDK::kFirstLogin, "garbage");
+    for (int count : {4, 9}) {  // the 5th and the 10th video read the first start
+        Store().SetInt(AFSDK::kRewardAdsCount, count);
+        AdsController::instance().AdsCallback(Pos::Offline);
+    }
+    int warnings = 0;
+    for (const auto& e : game->log().entries)
+        if (e.message.find("stored first start") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(eng::DateTime::Parse(Store().GetString(AFSDK::kFirstLogin)).has_value());
+}
+
 // The float product's own text at 7 significant digits: its float error shows where it reaches the 7th digit.
 TEST(AFSDKValueText, IsTheFloatProductWithSevenDigits) {
     const std::vector<std::pair<int, const char*>> cases = {{1, "0.01"},        {5, "0.05"}, {9, "0.09"},

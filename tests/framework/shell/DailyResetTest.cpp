@@ -1,6 +1,7 @@
 // The daily reset at start-up: on a new local date only.
 #include <gtest/gtest.h>
 
+#include "framework/foundations/GameDay.h"
 #include "framework/shell/View.h"
 #include "tests/support/GameHarness.h"
 
@@ -93,4 +94,43 @@ TEST(DailyReset, RunsAtStartUpOnlyNotWhenTheDateTurnsDuringPlay) {
     game.RunSeconds(1);
     ExpectSpent(game);
     EXPECT_EQ(game.SavedInt("nowDayTime"), 20260101);
+}
+
+TEST(DailyReset, AClockMovedBackAndForthPaysEachDateOnce) {
+    GameHarness game;
+    ASSERT_TRUE(game.RunToGameScene());
+    game.SetClock({2026, 1, 2, 9, 0, 0});
+    game.Restart();
+    ASSERT_TRUE(game.RunToGameScene());
+    ExpectReset(game, 20260102);
+    SpendTheDay(game);
+    struct Step {
+        const char* what;
+        eng::DateTime start;
+        bool resets;
+    };
+    const Step steps[] = {
+        {"back a day", {2026, 1, 1, 9, 0, 0}, false},
+        {"forward again to the same date", {2026, 1, 2, 10, 0, 0}, false},
+        {"back a year", {2025, 1, 2, 10, 0, 0}, false},
+        {"the next date", {2026, 1, 3, 8, 0, 0}, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        game.SetClock(s.start);
+        game.Restart();
+        ASSERT_TRUE(game.RunToGameScene());
+        if (s.resets) {
+            ExpectReset(game, s.start.DateKey());
+        } else {
+            ExpectSpent(game);
+            EXPECT_EQ(game.SavedInt("nowDayTime"), 20260102);
+            // Every once-a-day count reads the same day.
+            EXPECT_EQ(GameDay::Today(), 20260102);
+            EXPECT_EQ(GameDay::TodayText(), "2026/1/2");
+            EXPECT_FALSE(GameDay::IsNewDay(std::string_view("2026/1/2")));
+            EXPECT_TRUE(GameDay::IsNewDay(std::string_view("2026/1/1")));
+            EXPECT_TRUE(GameDay::IsNewDay(std::string_view("not a date")));
+        }
+    }
 }

@@ -117,14 +117,36 @@ TEST_F(ShellTest, PauseSavesOfflineAndOnlineTimeAndSendsTheUserProperties) {
 }
 
 TEST_F(ShellTest, TwoPausesWithoutAResumeEachAddTheTimeSinceTheSameLogin) {
+    game.RunSeconds(1);  // past the session's first checkpoint, which moves the login time on
     const eng::DateTime login = *LocalData::GetTime("loginTime");
     const int before = game.SavedInt("onlineTime");
-    game.RunSeconds(10);
+    game.RunSeconds(5);
     game.Pause();
     const int first = static_cast<int>(eng::SecondsBetween(login, game.Now()));
     EXPECT_EQ(game.SavedInt("onlineTime"), before + first);
     // The engine ignores a repeated pause, so the host is told directly.
     Controller::instance->OnApplicationPause(true);
     EXPECT_EQ(game.SavedInt("onlineTime"), before + 2 * first);
+    game.Resume();
+}
+
+TEST_F(ShellTest, PlayKeepsTheOnlineTimeAndTheMomentLastSeenUpToDate) {
+    game.RunSeconds(1);  // the session's first checkpoint has run: online time counts from the login time on
+    const int before = game.SavedInt("onlineTime");
+    const eng::DateTime start = *LocalData::GetTime("loginTime");
+    for (int i = 0; i < 4; ++i) {
+        game.RunSeconds(9);
+        // No pause: what a game killed now leaves in its save.
+        const int64_t played = eng::SecondsBetween(start, game.Now());
+        const int online = game.SavedInt("onlineTime") - before;
+        EXPECT_LE(online, played);
+        EXPECT_GE(online, played - View::kSessionCheckpointSeconds);
+        const int64_t sinceSeen = eng::SecondsBetween(*LocalData::GetTime("offlineTime"), game.Now());
+        EXPECT_GE(sinceSeen, 0);
+        EXPECT_LE(sinceSeen, View::kSessionCheckpointSeconds);
+    }
+    // A pause adds only the rest: the online time is the time played, once.
+    game.Pause();
+    EXPECT_EQ(game.SavedInt("onlineTime") - before, eng::SecondsBetween(start, game.Now()));
     game.Resume();
 }
