@@ -2,7 +2,10 @@
 // the event log records of a session, and how a broken table line stops it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/base/DateTime.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace fs = std::filesystem;
@@ -188,6 +192,44 @@ TEST_F(IdlegameSave, AnotherProgramsDatabaseIsRefusedAndLeftByteIdentical) {
     EXPECT_EQ(Run("--frames 5"), 4) << err;
     EXPECT_NE(err.find("of another program"), std::string::npos) << err;
     EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(IdlegameSave, AGameKilledMidPlayKeepsItsTimesWithinTenSeconds) {
+    // The script stops the game at a known moment of its clock: the shot opens a pipe nobody reads, and the game is
+    // killed there, 40 s of play after its start.
+    const fs::path pipe = dir / "shot.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(dir / "play.txt") << "wait 40\nshot " << pipe.string() << "\n";
+    const fs::path pidFile = dir / "pid.txt";
+    const std::string cmd = std::string("'") + IDLEGAME_EXE + "' --headless --clock '2026-03-01 10:00:00' --save '" +
+                            Save() + "' --script '" + (dir / "play.txt").string() +
+                            "' > /dev/null 2>&1 < /dev/null & echo $! > '" + pidFile.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    bool blocked = false;
+    for (int i = 0; i < 1200 && !blocked; ++i) {
+        std::string wchan;
+        std::ifstream(fs::path("/proc") / std::to_string(pid) / "wchan") >> wchan;
+        blocked = wchan.find("partner") != std::string::npos || wchan.find("fifo") != std::string::npos;
+        if (!blocked) ::usleep(100 * 1000);
+    }
+    ::kill(pid, SIGKILL);
+    ASSERT_TRUE(blocked) << "the game never reached its shot";
+    for (int i = 0; i < 50 && ::kill(pid, 0) == 0; ++i) ::usleep(100 * 1000);
+
+    auto store = eng::PrefStore::OpenFile(Save());
+    const eng::DateTime killed{2026, 3, 1, 10, 0, 40};
+    const auto seen = eng::DateTime::Parse(store->GetString("Project_xofflineTime"));
+    ASSERT_TRUE(seen.has_value());
+    const int64_t sinceSeen = eng::SecondsBetween(*seen, killed);
+    EXPECT_GE(sinceSeen, 0);
+    EXPECT_LE(sinceSeen, 10) << "the time before the kill must not count as time away";
+    // Played: the 40 s less the loading screen's few seconds.
+    const int online = store->GetInt("Project_xonlineTime");
+    EXPECT_LE(online, 40);
+    EXPECT_GE(online, 40 - 5 - 10);
 }
 
 TEST_F(IdlegameSave, TheEventLogRecordsAnOpenedPanelAndThePausesUserProperties) {
