@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +232,32 @@ TEST_F(IdlegameSave, AGameKilledMidPlayKeepsItsTimesWithinTenSeconds) {
     const int online = store->GetInt("Project_xonlineTime");
     EXPECT_LE(online, 40);
     EXPECT_GE(online, 40 - 5 - 10);
+}
+
+TEST_F(IdlegameSave, AWriteLockHeldForTwoSecondsNeitherStallsFramesNorLosesChanges) {
+    ASSERT_EQ(Run("--frames 1"), 0) << err;
+    const auto timed = [this] {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Run("--seconds 8 --clock '2026-03-01 10:00:00'"), 0) << err;
+        return std::chrono::steady_clock::now() - start;
+    };
+    const auto free = timed();
+    // Another program takes the write lock while the game runs, and keeps it 2 s.
+    std::thread holder([this] {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(Save().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto locked = timed();
+    holder.join();
+    // The frames went on at their pace: at most the 2 s of the lock more (a quit waits for it), never 0.5 s a frame.
+    EXPECT_LT(locked, free + std::chrono::seconds(3)) << err;
+    auto store = eng::PrefStore::OpenFile(Save());
+    EXPECT_EQ(store->GetString("Project_xofflineTime"), "2026/3/1 10:00:08") << "the quit's changes landed";
 }
 
 TEST_F(IdlegameSave, TheEventLogRecordsAnOpenedPanelAndThePausesUserProperties) {
