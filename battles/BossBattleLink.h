@@ -25,6 +25,10 @@ class BossBattleLink {
     virtual void AfterReward() = 0;
     // Closes the boss battle (the defeat window's close).
     virtual void ClosePanel() = 0;
+    // The card is one of this opening's cards.
+    virtual bool HasCard(const RoleItem* card) const = 0;
+    // Bumped at every opening and closing: a drag that began in another opening is dropped.
+    virtual int Serial() const = 0;
 
     static inline BossBattleLink* instance = nullptr;
 };

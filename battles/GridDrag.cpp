@@ -179,7 +179,9 @@ void GridDrag::OnEndDrag(eng::PointerEventData& eventData) {
         target->icon->node()->anchoredPosition = RoleItem::kIconPos;
         selectedItem = nullptr;
         LevelBattlePanel* panel = LevelBattle();
-        const int serial = panel ? panel->Serial() : 0;
+        BossBattleLink* bossBattle = BossBattleLink::instance;
+        const int serial =
+            type == Type::Normal ? (panel ? panel->Serial() : 0) : (bossBattle ? bossBattle->Serial() : 0);
         eng::Ref<eng::Node> self = node();
         eng::tw::DOMove(figure, target->icon->node()->position(), 0.1f)
             .SetLink(node())
@@ -192,6 +194,8 @@ void GridDrag::OnEndDrag(eng::PointerEventData& eventData) {
                 // A battle closed (or reopened) during the flight has new cards: the swap is dropped.
                 LevelBattlePanel* p = LevelBattle();
                 if (type == Type::Normal && (!p || p->Serial() != serial || !p->HasCard(target))) return;
+                BossBattleLink* b = BossBattleLink::instance;
+                if (type == Type::Boss && (!b || b->Serial() != serial || !b->HasCard(target))) return;
                 Exchange(target);
             });
         return;

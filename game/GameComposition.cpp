@@ -12,6 +12,13 @@
 #include "battles/RestrainPanel.h"
 #include "battles/VictoryPanel.h"
 #include "economy/AchievementBonus.h"
+#include "battles/arena/ArenaOverPanel.h"
+#include "battles/arena/ArenaPanel.h"
+#include "battles/arena/ArenaSignUpPanel.h"
+#include "battles/arena/BuyHeartWindow.h"
+#include "battles/boss/BossBattlePanel.h"
+#include "battles/boss/WantedDetialPanel.h"
+#include "battles/boss/WantedPanel.h"
 #include "economy/GamePanel.h"
 #include "economy/GiftPanel.h"
 #include "economy/MainScreenHooks.h"
@@ -60,6 +67,14 @@ GameComposition::~GameComposition() {
     achievementPanel_.reset();
     view_.treasureChestShowResultPanel = nullptr;
     treasureChestShowResultPanel_.reset();
+    view_.buyHeartWindow = nullptr;
+    buyHeartWindow_.reset();
+    view_.arenaOverPanel = nullptr;
+    arenaOverPanel_.reset();
+    view_.arenaPanel = nullptr;
+    arenaPanel_.reset();
+    view_.arenaSignUpPanel = nullptr;
+    arenaSignUpPanel_.reset();
     view_.mainTaskPanel = nullptr;
     mainTaskPanel_.reset();
     view_.dailyTaskPanel = nullptr;
@@ -82,8 +97,14 @@ GameComposition::~GameComposition() {
     victoryPanel_.reset();
     view_.levelBattlePanel = nullptr;
     levelBattlePanel_.reset();
+    view_.bossBattlePanel = nullptr;
+    bossBattlePanel_.reset();
     view_.levelPanel = nullptr;
     levelPanel_.reset();
+    view_.wantedDetialPanel = nullptr;
+    wantedDetialPanel_.reset();
+    view_.wantedPanel = nullptr;
+    wantedPanel_.reset();
     view_.transmigrationPanel = nullptr;
     transmigrationPanel_.reset();
     view_.gamePanel = nullptr;
@@ -115,8 +136,16 @@ void GameComposition::BuildResidentPanels() {
     transmigrationPanel_ = std::make_unique<TransmigrationPanel>(
         eng::Templates::Instantiate(TransmigrationPanel::kTemplate, game));
     view_.transmigrationPanel = transmigrationPanel_.get();
+    wantedPanel_ = std::make_unique<WantedPanel>(eng::Templates::Instantiate(WantedPanel::kTemplate, game));
+    view_.wantedPanel = wantedPanel_.get();
+    wantedDetialPanel_ =
+        std::make_unique<WantedDetialPanel>(eng::Templates::Instantiate(WantedDetialPanel::kTemplate, canvas));
+    view_.wantedDetialPanel = wantedDetialPanel_.get();
     levelPanel_ = std::make_unique<LevelPanel>(eng::Templates::Instantiate(LevelPanel::kTemplate, game));
     view_.levelPanel = levelPanel_.get();
+    bossBattlePanel_ =
+        std::make_unique<BossBattlePanel>(eng::Templates::Instantiate(BossBattlePanel::kTemplate, canvas));
+    view_.bossBattlePanel = bossBattlePanel_.get();
     levelBattlePanel_ =
         std::make_unique<LevelBattlePanel>(eng::Templates::Instantiate(LevelBattlePanel::kTemplate, canvas));
     view_.levelBattlePanel = levelBattlePanel_.get();
@@ -151,6 +180,17 @@ void GameComposition::BuildResidentPanels() {
     mainTaskPanel_ =
         std::make_unique<MainTaskPanel>(eng::Templates::Instantiate(MainTaskPanel::kTemplate, canvas));
     view_.mainTaskPanel = mainTaskPanel_.get();
+    arenaSignUpPanel_ =
+        std::make_unique<ArenaSignUpPanel>(eng::Templates::Instantiate(ArenaSignUpPanel::kTemplate, canvas));
+    view_.arenaSignUpPanel = arenaSignUpPanel_.get();
+    arenaPanel_ = std::make_unique<ArenaPanel>(eng::Templates::Instantiate(ArenaPanel::kTemplate, canvas));
+    view_.arenaPanel = arenaPanel_.get();
+    arenaOverPanel_ =
+        std::make_unique<ArenaOverPanel>(eng::Templates::Instantiate(ArenaOverPanel::kTemplate, canvas));
+    view_.arenaOverPanel = arenaOverPanel_.get();
+    buyHeartWindow_ =
+        std::make_unique<BuyHeartWindow>(eng::Templates::Instantiate(BuyHeartWindow::kTemplate, canvas));
+    view_.buyHeartWindow = buyHeartWindow_.get();
     treasureChestShowResultPanel_ = std::make_unique<TreasureChestShowResultPanel>(
         eng::Templates::Instantiate(TreasureChestShowResultPanel::kTemplate, canvas));
     view_.treasureChestShowResultPanel = treasureChestShowResultPanel_.get();
@@ -193,6 +233,7 @@ void GameComposition::StartUp() {
 // arenaSignUpPanel, arenaPanel, arenaOverPanel, treasureChestShowResultPanel, newAchievementPanel.
 void GameComposition::RunPanelStartUps() {
     if (gamePanel_) gamePanel_->StartUp();
+    if (wantedPanel_) wantedPanel_->StartUp();
     if (levelPanel_) levelPanel_->Start();
     if (transmigrationPanel_) transmigrationPanel_->StartUp();
     if (shopPanel_) shopPanel_->StartUp();
@@ -201,6 +242,9 @@ void GameComposition::RunPanelStartUps() {
     if (lotteryPanel_) lotteryPanel_->StartUp();
     if (dailyTaskPanel_) dailyTaskPanel_->StartUp();
     if (mainTaskPanel_) mainTaskPanel_->StartUp();
+    if (arenaSignUpPanel_) arenaSignUpPanel_->StartUp();
+    if (arenaPanel_) arenaPanel_->StartUp();
+    if (arenaOverPanel_) arenaOverPanel_->StartUp();
     if (treasureChestShowResultPanel_) treasureChestShowResultPanel_->StartUp();
     if (newAchievementPanel_) newAchievementPanel_->StartUp();
 }
@@ -218,7 +262,7 @@ void GameComposition::BuildProfilePanel() {
 
 // A new day's writes, each until its owner's property exists.
 void GameComposition::NewDay() {
-    LocalData::SetInt("arenaHeart", View::kFullHearts);
+    if (arenaPanel_) arenaPanel_->SetNowHeart(View::kFullHearts);
     if (treasureChestPanel_) {
         treasureChestPanel_->SetCommonTCCount(0);
         treasureChestPanel_->SetLuxuryTCCount(0);
@@ -291,9 +335,10 @@ void GameComposition::ShowOfflineIncome(int /*offlineSeconds*/) {}
 
 // ---- per frame ----
 
-// The main screen advances every profit item; the boss battle's per-frame step joins here.
+// The main screen advances every profit item, then the boss battle its fight.
 void GameComposition::Tick() {
     if (gamePanel_) gamePanel_->Tick();
+    if (bossBattlePanel_) bossBattlePanel_->Tick();
 }
 
 // ---- shutdown ----
@@ -335,6 +380,15 @@ void GameComposition::FillHooks() {
     // economy: the level tab opens and closes the chapter map.
     LevelPanel* map = levelPanel_.get();
     MainScreenHooks::levelTab = [map](bool on) { on ? map->OpenPanel() : map->ClosePanel(); };
+    // economy: the bounty board and the arena buttons.
+    WantedPanel* board = wantedPanel_.get();
+    MainScreenHooks::wantedBtn = [board] { board->OpenPanel(); };
+    ArenaPanel* arena = arenaPanel_.get();
+    MainScreenHooks::arenaBtn = [arena] { arena->OpenPanel(); };
+    // battles: a bounty's one to three cards go through the reward popup's card form.
+    BattleHooks::rewardCards = [reward](const std::vector<std::string>& ids, std::function<void()> closeAction) {
+        reward->OpenPanel(ids, std::move(closeAction));
+    };
     // battles: a victory's four or more cards go to the card reveal, whose close hands over to the boss
     // battle.
     TreasureChestShowResultPanel* reveal = treasureChestShowResultPanel_.get();

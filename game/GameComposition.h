@@ -32,6 +32,13 @@ class DailyTaskPanel;
 class MainTaskPanel;
 class AchievementPanel;
 class NewAchievementPanel;
+class WantedPanel;
+class WantedDetialPanel;
+class BossBattlePanel;
+class ArenaSignUpPanel;
+class ArenaPanel;
+class ArenaOverPanel;
+class BuyHeartWindow;
 
 class GameComposition final : public ViewComposition {
   public:
@@ -64,7 +71,10 @@ class GameComposition final : public ViewComposition {
     View& view_;
     std::unique_ptr<GamePanel> gamePanel_;
     std::unique_ptr<TransmigrationPanel> transmigrationPanel_;
+    std::unique_ptr<WantedPanel> wantedPanel_;
+    std::unique_ptr<WantedDetialPanel> wantedDetialPanel_;
     std::unique_ptr<LevelPanel> levelPanel_;
+    std::unique_ptr<BossBattlePanel> bossBattlePanel_;
     std::unique_ptr<LevelBattlePanel> levelBattlePanel_;
     std::unique_ptr<VictoryPanel> victoryPanel_;
     std::unique_ptr<DefeatPanel> defeatPanel_;
@@ -75,6 +85,10 @@ class GameComposition final : public ViewComposition {
     std::unique_ptr<LotteryPanel> lotteryPanel_;
     std::unique_ptr<DailyTaskPanel> dailyTaskPanel_;
     std::unique_ptr<MainTaskPanel> mainTaskPanel_;
+    std::unique_ptr<ArenaSignUpPanel> arenaSignUpPanel_;
+    std::unique_ptr<ArenaPanel> arenaPanel_;
+    std::unique_ptr<ArenaOverPanel> arenaOverPanel_;
+    std::unique_ptr<BuyHeartWindow> buyHeartWindow_;
     std::unique_ptr<TreasureChestShowResultPanel> treasureChestShowResultPanel_;
     std::unique_ptr<AchievementPanel> achievementPanel_;
     std::unique_ptr<NewAchievementPanel> newAchievementPanel_;

@@ -30,6 +30,11 @@
 #include "framework/shell/ViewComposition.h"
 
 class AchievementPanel;
+class ArenaOverPanel;
+class ArenaPanel;
+class ArenaSignUpPanel;
+class BossBattlePanel;
+class BuyHeartWindow;
 class CurrencyAnim;
 class DailyTaskPanel;
 class DefeatPanel;
@@ -50,6 +55,8 @@ class ShopPanel;
 class TreasureChestPanel;
 class TreasureChestShowResultPanel;
 class VictoryPanel;
+class WantedDetialPanel;
+class WantedPanel;
 class TargetFinishWindow;
 class TransmigrationPanel;
 
@@ -125,7 +132,10 @@ class View final : public PanelAnim, public ICommand {
     // Resident panels, in build order (set by the composition, which owns them).
     GamePanel* gamePanel = nullptr;
     TransmigrationPanel* transmigrationPanel = nullptr;
+    WantedPanel* wantedPanel = nullptr;
+    WantedDetialPanel* wantedDetialPanel = nullptr;
     LevelPanel* levelPanel = nullptr;
+    BossBattlePanel* bossBattlePanel = nullptr;
     LevelBattlePanel* levelBattlePanel = nullptr;
     VictoryPanel* victoryPanel = nullptr;
     DefeatPanel* defeatPanel = nullptr;
@@ -135,6 +145,10 @@ class View final : public PanelAnim, public ICommand {
     LotteryPanel* lotteryPanel = nullptr;
     DailyTaskPanel* dailyTaskPanel = nullptr;
     MainTaskPanel* mainTaskPanel = nullptr;
+    ArenaSignUpPanel* arenaSignUpPanel = nullptr;
+    ArenaPanel* arenaPanel = nullptr;
+    ArenaOverPanel* arenaOverPanel = nullptr;
+    BuyHeartWindow* buyHeartWindow = nullptr;
     TreasureChestShowResultPanel* treasureChestShowResultPanel = nullptr;
     AchievementPanel* achievementPanel = nullptr;
     NewAchievementPanel* newAchievementPanel = nullptr;
