@@ -25,10 +25,10 @@ class BossBattleLink {
     virtual void AfterReward() = 0;
     // Closes the boss battle (the defeat window's close).
     virtual void ClosePanel() = 0;
-    // The card is one of this opening's cards.
-    virtual bool HasCard(const RoleItem* card) const = 0;
+    // The card is one of this opening's cards (a stand-in screen: every card).
+    virtual bool HasCard(const RoleItem* /*card*/) const { return true; }
     // Bumped at every opening and closing: a drag that began in another opening is dropped.
-    virtual int Serial() const = 0;
+    virtual int Serial() const { return 0; }
 
     static inline BossBattleLink* instance = nullptr;
 };

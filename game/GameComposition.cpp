@@ -385,10 +385,6 @@ void GameComposition::FillHooks() {
     MainScreenHooks::wantedBtn = [board] { board->OpenPanel(); };
     ArenaPanel* arena = arenaPanel_.get();
     MainScreenHooks::arenaBtn = [arena] { arena->OpenPanel(); };
-    // battles: a bounty's one to three cards go through the reward popup's card form.
-    BattleHooks::rewardCards = [reward](const std::vector<std::string>& ids, std::function<void()> closeAction) {
-        reward->OpenPanel(ids, std::move(closeAction));
-    };
     // battles: a victory's four or more cards go to the card reveal, whose close hands over to the boss
     // battle.
     TreasureChestShowResultPanel* reveal = treasureChestShowResultPanel_.get();
