@@ -28,9 +28,11 @@
 #include "economy/TargetFinishWindow.h"
 #include "economy/TransmigrationPanel.h"
 #include "economy/rewards/FlyBox.h"
+#include "economy/rewards/OfflinePanel.h"
 #include "economy/rewards/PropbarPanel.h"
 #include "economy/rewards/PropbarUseShowPanel.h"
 #include "economy/rewards/RewardPanel.h"
+#include "economy/rewards/SignInPanel.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
@@ -52,6 +54,8 @@ GameComposition::GameComposition(View& view) : view_(view) {
 
 GameComposition::~GameComposition() {
     ClearHooks();
+    view_.offlinePanel = nullptr;
+    offlinePanel_.reset();
     // The character card first, then the resident panels in reverse build order.
     view_.profilePanel = nullptr;
     profilePanel_.reset();
@@ -83,6 +87,8 @@ GameComposition::~GameComposition() {
     lotteryPanel_.reset();
     view_.treasureChestPanel = nullptr;
     treasureChestPanel_.reset();
+    view_.signInPanel = nullptr;
+    signInPanel_.reset();
     view_.propbarPanel = nullptr;
     propbarPanel_.reset();
     view_.shopPanel = nullptr;
@@ -174,6 +180,8 @@ void GameComposition::BuildResidentPanels() {
     lotteryPanel_ =
         std::make_unique<LotteryPanel>(eng::Templates::Instantiate(LotteryPanel::kTemplate, game), game);
     view_.lotteryPanel = lotteryPanel_.get();
+    signInPanel_ = std::make_unique<SignInPanel>(eng::Templates::Instantiate(SignInPanel::kTemplate, canvas));
+    view_.signInPanel = signInPanel_.get();
     dailyTaskPanel_ =
         std::make_unique<DailyTaskPanel>(eng::Templates::Instantiate(DailyTaskPanel::kTemplate, canvas));
     view_.dailyTaskPanel = dailyTaskPanel_.get();
@@ -329,9 +337,20 @@ void GameComposition::InsGuidePanel() {}
 // The tutorial reward joins here ("Prefab/Submodule/guideRewardPanel", it runs itself).
 void GameComposition::ShowGuideEndRewardPanel() {}
 
-// The offline-income window joins here: built under the canvas if it does not exist ("Prefab/offlinePanel"),
-// then shown with the seconds away.
-void GameComposition::ShowOfflineIncome(int /*offlineSeconds*/) {}
+// The offline-income window: built under the canvas if it does not exist, then shown with the seconds away.
+// It releases itself when it closes.
+void GameComposition::ShowOfflineIncome(int offlineSeconds) {
+    if (!offlinePanel_) {
+        offlinePanel_ = std::make_unique<OfflinePanel>(
+            eng::Templates::Instantiate(View::kOfflinePanel, view_.transform.get()));
+        view_.offlinePanel = offlinePanel_.get();
+        offlinePanel_->onClosed = [this] {
+            view_.offlinePanel = nullptr;
+            offlinePanel_.reset();
+        };
+    }
+    offlinePanel_->UpdateShow(offlineSeconds);
+}
 
 // ---- per frame ----
 

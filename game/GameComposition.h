@@ -27,6 +27,8 @@ class RewardPanel;
 class TargetFinishWindow;
 class TransmigrationPanel;
 class PropbarPanel;
+class OfflinePanel;
+class SignInPanel;
 class PropbarUseShowPanel;
 class DailyTaskPanel;
 class MainTaskPanel;
@@ -94,7 +96,9 @@ class GameComposition final : public ViewComposition {
     std::unique_ptr<NewAchievementPanel> newAchievementPanel_;
     std::unique_ptr<TargetFinishWindow> targetFinishWindow_;
     std::unique_ptr<PropbarPanel> propbarPanel_;
+    std::unique_ptr<SignInPanel> signInPanel_;
     std::unique_ptr<PropbarUseShowPanel> usePropShowPanel_;
     std::unique_ptr<RewardPanel> rewardPanel_;
     std::unique_ptr<ProfilePanel> profilePanel_;
+    std::unique_ptr<OfflinePanel> offlinePanel_;
 };

@@ -50,6 +50,8 @@ class PromptBanner;
 class RestrainPanel;
 class RewardPanel;
 class PropbarPanel;
+class OfflinePanel;
+class SignInPanel;
 class PropbarUseShowPanel;
 class ShopPanel;
 class TreasureChestPanel;
@@ -156,12 +158,15 @@ class View final : public PanelAnim, public ICommand {
     TreasureChestPanel* treasureChestPanel = nullptr;
     TargetFinishWindow* targetFinishWindow = nullptr;
     PropbarPanel* propbarPanel = nullptr;
+    SignInPanel* signInPanel = nullptr;
     PropbarUseShowPanel* usePropShowPanel = nullptr;
     RewardPanel* rewardPanel = nullptr;
 
     // Pop-ups built later. The character card: built by the start-up step while a profit item is locked, gone
     // once every item is open (its owner clears the field).
     ProfilePanel* profilePanel = nullptr;
+    // The offline-income window while it shows (it clears the field when it closes).
+    OfflinePanel* offlinePanel = nullptr;
 
     std::unique_ptr<CurrencyAnim> goldAnim;
     std::unique_ptr<CurrencyAnim> diamondAnim;
