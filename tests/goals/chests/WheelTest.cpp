@@ -112,6 +112,7 @@ TEST_F(PrizeWheel, TimeAwayRunsTheCoolDownPastZeroButAClockSetBackDoesNot) {
     EXPECT_EQ(game->SavedInt("incomeCoolingTime"), 300);
     game->Away(7200);
     EXPECT_EQ(game->SavedInt("incomeCoolingTime"), 300 - 7200) << "no floor";
+    game->TapOrFail("Canvas/offlinePanel(Clone)/closeBtn");  // the offline window comes first
     game->TapOrFail("Canvas/gamePanel(Clone)/top/lotteryBtn");
     game->RunSeconds(0.4);
     EXPECT_TRUE(wheel.btn->interactable) << "a negative cool-down is ready";
@@ -142,6 +143,7 @@ TEST_F(PrizeWheel, ATabSwitchMidSpinHidesTheWheelWhichStillPaysOnceAndSpinsAgain
 
     // Once cooled down the wheel spins again.
     game->Away(wheel.drawCD + 10);
+    game->TapOrFail("Canvas/offlinePanel(Clone)/closeBtn");  // the offline window comes first
     game->TapOrFail("Canvas/gamePanel(Clone)/bottom/shop");
     game->TapOrFail("Canvas/gamePanel(Clone)/top/lotteryBtn");
     game->RunSeconds(0.4);
