@@ -60,4 +60,26 @@ TEST_F(BountyBoard, TheFirstOpeningPinsTheLowestLevelAndACloseMidFightStoresNoth
     EXPECT_EQ(game->SavedInt("wantedDeath_0"), 0);
 }
 
+TEST_F(BountyBoard, ARestartAfterAClearedLevelShowsTheNextOneAndANewDayClearsTheCounter) {
+    for (int id = 0; id < 4; ++id) game->SetSavedInt("wantedDeath_" + std::to_string(id), 1);
+    game->SetSavedInt("wantedDeath_5", 1);
+    game->SetSavedInt("wantedCount", 4);
+    game->SetSavedString("wantedTime", "2000/1/1");
+    game->Restart();
+    ASSERT_TRUE(game->RunToGameScene());
+    game->RunSeconds(0.5);
+    game->TapOrFail("Canvas/gamePanel(Clone)/wantedBtn");
+    game->RunSeconds(1);
+    WantedPanel& board = *View::instance->wantedPanel;
+    ASSERT_EQ(board.wantedItemList.size(), 6u) << "level 0 is cleared: no posters";
+    EXPECT_EQ(board.wantedItemList.back()->wanted.id, 4);
+    for (auto& poster : board.wantedItemList) {
+        const bool active = poster->wanted.level == 1;
+        EXPECT_EQ(poster->IsGray(), !active || poster->wanted.id == 5) << poster->wanted.id;
+    }
+    EXPECT_EQ(board.nailList.size(), 3u);
+    EXPECT_EQ(game->SavedInt("wantedCount"), 0) << "another day";
+    EXPECT_EQ(game->Text(std::string(kBoard) + "/count/Text"), "0/5");
+}
+
 }  // namespace
