@@ -98,6 +98,13 @@ class GamePanel {
 
     // ---- constants ----
     static constexpr const char* kTemplate = "Prefab/gamePanel";
+    // Features whose lock covers LiftFeatureLock knows besides the table's: the gift and level tabs.
+    static constexpr int kGiftTabFeature = 100;
+    static constexpr int kLevelTabFeature = 101;
+
+    // Lifts the lock cover of an unlocked feature (0 transmigration, 3 shop and card button, 4 prize wheel, 100
+    // gift tab, 101 level tab); other ids change nothing.
+    void LiftFeatureLock(int featureId);
     static constexpr int kHighModesLevel = 500;  // an item this high opens the X100 and Next modes
     static constexpr float kSkySeconds = 600;    // the sky is checked this often
     static constexpr float kParallax = 0.3f;

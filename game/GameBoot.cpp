@@ -32,7 +32,7 @@ void BootGame(eng::Engine& engine, const GameBootOptions& options) {
     ShowFps::Register();
     GridDrag::Register();
     // The game's panels and the hooks of every layer.
-    GameComposition::Install();
+    GameComposition::Install(options.playStory);
     engine.RegisterScene(kLoadingScene, "Loading", [](eng::Scene& scene) {
         eng::Node* canvas = BuildCanvas(scene);
         eng::Node* root = eng::Templates::Instantiate(LoadingPanel::kTemplate, canvas);

@@ -7,6 +7,8 @@ struct GameBootOptions {
     // Start in the game scene directly: no loading screen, so the ad and attribution services are never started
     // (ad requests find no video and show the no-ad prompt).
     bool skipLoadingScene = false;
+    // Play the opening story on a game that has not seen it (game tests of other features start past it).
+    bool playStory = true;
 };
 
 void BootGame(eng::Engine& engine, const GameBootOptions& options = {});

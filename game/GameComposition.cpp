@@ -46,6 +46,8 @@
 #include "goals/NewAchievementPanel.h"
 #include "goals/TreasureChestPanel.h"
 #include "goals/TreasureChestShowResultPanel.h"
+#include "tutorial/FuncUnlockPanel.h"
+#include "tutorial/StoryPanel.h"
 
 GameComposition::GameComposition(View& view) : view_(view) {
     BuildResidentPanels();
@@ -117,7 +119,8 @@ GameComposition::~GameComposition() {
     gamePanel_.reset();
 }
 
-void GameComposition::Install() {
+void GameComposition::Install(bool playStory) {
+    playStory_ = playStory;
     View::composer = [](View& view) -> std::unique_ptr<ViewComposition> {
         return std::make_unique<GameComposition>(view);
     };
@@ -222,7 +225,11 @@ void GameComposition::BuildResidentPanels() {
 
 // The game's opening, in order.
 void GameComposition::StartUp() {
-    // The opening story joins here, before the flying box.
+    // The opening story, while it has not been played to its end or skipped.
+    if (LocalData::GetInt("story") == 0) {
+        if (playStory_) StoryPanel::Create(view_.transform.get());
+        else LocalData::SetInt("story", 1);
+    }
     FlyBox::Build(view_.mainScreen.get());
     view_.DailyReset();
     if (achievementPanel_) achievementPanel_->StartUp();
@@ -290,46 +297,17 @@ void GameComposition::InsFuncLockPanel() {
         (void)row;
         if (LocalData::GetInt("funcUnlock_" + std::to_string(id)) == 0) anyLocked = true;
     }
-    // The unlock announcement joins here: it is built while anyLocked.
-    (void)anyLocked;
+    // The unlock announcement, owned by its root: built while a feature of the table is locked.
+    if (anyLocked) FuncUnlockPanel::Create(view_.transform.get());
     for (const auto& [id, row] : model->funcUnlockDic) {
         (void)row;
-        if (LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0) LiftFeatureLock(id);
+        if (gamePanel_ && LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0) gamePanel_->LiftFeatureLock(id);
     }
     // The gift and level tabs are unlocked by the character card, not by a row of the table.
     for (int id : {ProfilePanel::kGiftTabFeature, ProfilePanel::kLevelTabFeature})
-        if (LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0) LiftFeatureLock(id);
+        if (gamePanel_ && LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0) gamePanel_->LiftFeatureLock(id);
 }
 
-// The main screen's lock covers: id 0 the transmigration, 3 the shop (and the card button), 4 the prize
-// wheel, 100 the gift tab, 101 the level tab. Other ids change nothing.
-void GameComposition::LiftFeatureLock(int featureId) {
-    GamePanel* game = gamePanel_.get();
-    if (!game) return;
-    auto lift = [](eng::Ref<eng::Node>& cover) {
-        if (eng::Node* n = cover.get()) eng::Destroy(n);
-    };
-    switch (featureId) {
-        case 0:
-            lift(game->btnLock_transmigration);
-            break;
-        case 3:
-            lift(game->btnLock_shop);
-            if (game->propBtnRT) game->propBtnRT->localScale = {1, 1, 1};
-            break;
-        case 4:
-            if (game->lotteryBtn) game->lotteryBtn->localScale = {1, 1, 1};
-            break;
-        case ProfilePanel::kGiftTabFeature:
-            lift(game->btnLock_gift);
-            break;
-        case ProfilePanel::kLevelTabFeature:
-            lift(game->btnLock_level);
-            break;
-        default:
-            break;
-    }
-}
 
 // The tutorial overlay joins here ("Prefab/guide", kept as guidePanel).
 void GameComposition::InsGuidePanel() {}

@@ -59,18 +59,19 @@ class GameComposition final : public ViewComposition {
     void ShowOfflineIncome(int offlineSeconds) override;
 
     // Installs View::composer and the hooks of every layer; BootGame calls it before the game scene loads.
-    static void Install();
+    // playStory false: the opening story is never built (it is saved as seen instead).
+    static void Install(bool playStory = true);
 
   private:
     void BuildResidentPanels();
     void RunPanelStartUps();
     void RunPanelShutdowns();
     void BuildProfilePanel();
-    void LiftFeatureLock(int featureId);
     void FillHooks();
     static void ClearHooks();
 
     View& view_;
+    static inline bool playStory_ = true;
     std::unique_ptr<GamePanel> gamePanel_;
     std::unique_ptr<TransmigrationPanel> transmigrationPanel_;
     std::unique_ptr<WantedPanel> wantedPanel_;

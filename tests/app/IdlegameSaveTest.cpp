@@ -270,7 +270,7 @@ TEST_F(IdlegameSave, TheEventLogRecordsAnOpenedPanelAndThePausesUserProperties) 
     }
     const fs::path events = dir / "events.jsonl";
     const fs::path script = dir / "play.txt";
-    std::ofstream(script) << "wait 6\ntap Canvas/gamePanel(Clone)/bottom/shop\nwait 1\npause\nresume\nwait 0.5\n";
+    std::ofstream(script) << "wait 6\ntap Canvas/storyPanel(Clone)/skip\ntap Canvas/gamePanel(Clone)/bottom/shop\nwait 1\npause\nresume\nwait 0.5\n";
     ASSERT_EQ(Run("--script '" + script.string() + "' --events '" + events.string() + "'"), 0) << err;
 
     std::ifstream in(events);

@@ -20,7 +20,13 @@
 
 struct GameHarnessOptions {
     eng::HarnessOptions engine;
-    GameBootOptions boot;
+    // Game tests start past the opening story unless they ask for it (boot.playStory = true).
+    GameBootOptions boot = NoStory();
+    static GameBootOptions NoStory() {
+        GameBootOptions o;
+        o.playStory = false;
+        return o;
+    }
 };
 
 class GameHarness {

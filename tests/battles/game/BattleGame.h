@@ -49,7 +49,8 @@ class BattleGame : public ::testing::Test {
 
     void SetUp() override { Boot(); }
 
-    // A save with `open` businesses at `level`, the level tab unlocked, and the progress at `levelId`.
+    // A save with `open` businesses at `level`, the level tab, shop and wheel unlocked, and the progress at
+    // `levelId`.
     void Boot(int open = 5, int level = 30, int levelId = 0) {
         game.reset();
         AdsController::instance().Reset();
@@ -58,6 +59,9 @@ class BattleGame : public ::testing::Test {
         for (int i = 0; i < 10; ++i)
             game->SetSavedInt("profitItemLv_" + std::to_string(i), i < open ? level : 0);
         game->SetSavedInt("funcUnlock_101", 1);
+        // The shop and the wheel unlock with the levels cleared: already announced here.
+        game->SetSavedInt("funcUnlock_3", 1);
+        game->SetSavedInt("funcUnlock_4", 1);
         game->SetSavedInt("guide", 30);
         game->SetSavedInt("level", levelId);
         game->Restart();

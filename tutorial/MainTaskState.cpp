@@ -1,0 +1,5 @@
+#include "tutorial/MainTaskState.h"
+
+bool MainTaskState::PanelClosed() {
+    return true;
+}
