@@ -21,8 +21,9 @@ TEST_F(MainTasks, TheButtonStartsNarrowAndNamesTheTask) {
 }
 
 TEST_F(MainTasks, ALevelTaskTurnsClaimableAtTheRefreshAfterTheLevelIsStored) {
-    // Task 8: pass level id 4, so 5 levels cleared.
+    // Task 8: pass level id 4, so 5 levels cleared (the shop it unlocks is announced already).
     game->SetSavedInt("level", 4);
+    game->SetSavedInt("funcUnlock_3", 1);
     StartAtTask(8);
     EXPECT_FALSE(MainTask().canReceive);
     EventCenter::Broadcast(EventName::FinishLevel, 1);  // sent before the new level is stored

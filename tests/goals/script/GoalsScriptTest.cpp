@@ -51,6 +51,9 @@ TEST(GoalsScript, AchievementDailyAndMainTaskRewardsLandInTheSave) {
         const Model& model = Model::Build();
         const Profit first = model.profitDic.at(0), second = model.profitDic.at(1);
         LocalData::SetInt("guide", 99);
+        // Past the opening story, every feature announced.
+        LocalData::SetInt("story", 1);
+        for (int id : {0, 3, 4}) LocalData::SetInt("funcUnlock_" + std::to_string(id), 1);
         LocalData::SetInt("profitItemLv_0", 1);
         LocalData::SetBigNum("profitItemUpLvCost_0", first.unlock);
         LocalData::SetInt("profitItemLv_1", 1);

@@ -20,6 +20,8 @@ struct UnlockGame {
         game.SetSavedInt("story", 1);
         game.SetSavedInt("guide", 24);
         game.SetSavedInt("funcUnlock_100", 1);  // the gift tab, for a panel to open
+        // Every achievement reached: their popups would hold the poll back.
+        for (int row = 0; row < 30; ++row) game.SetSavedInt("achievement_level_" + std::to_string(row), 1);
         game.Restart();
         game.RunToGameScene();
         game.RunSeconds(1);
