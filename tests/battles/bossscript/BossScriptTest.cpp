@@ -74,6 +74,7 @@ TEST_F(BossScript, TheFirstBountyIsLostOnceThenBeatenWithTheBoost) {
     Prepare([&diamonds](eng::PrefStore& s) {
         for (int i = 0; i < 10; ++i) s.SetInt(Key("profitItemLv_" + std::to_string(i)), i < 4 ? 3 : 0);
         s.SetInt(Key("guide"), 30);
+        s.SetInt(Key("story"), 1);  // past the opening story
         diamonds = s.GetInt(Key("diamond"));
     });
     // The first attempt alone: the boss keeps what it has left.
