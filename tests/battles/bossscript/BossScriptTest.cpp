@@ -119,6 +119,7 @@ TEST_F(BossScript, AnArenaChallengeOfTheRowAboveMovesThePlayerUp) {
     Prepare([&level](eng::PrefStore& s) {
         for (int i = 0; i < 10; ++i) s.SetInt(Key("profitItemLv_" + std::to_string(i)), i < 5 ? 30 : 0);
         s.SetInt(Key("guide"), 30);
+        s.SetInt(Key("story"), 1);  // past the opening story
         // A ranking already drawn: every rival far stronger but row 28, just above the player.
         s.SetString(Key("ECompetitionRankInitBool"), "True");
         s.SetInt(Key("ECompetitionPlayerRank"), 29);
