@@ -11,7 +11,8 @@ int AppClock::LocalUtcOffset() {
 
 std::unique_ptr<AppClock> AppClock::Game(std::optional<eng::DateTime> start) {
     std::unique_ptr<AppClock> c(new AppClock());
-    c->game_ = std::make_unique<eng::FakeClock>(start ? *start : eng::SystemClock().LocalNow(), LocalUtcOffset());
+    c->game_ =
+        std::make_unique<eng::FakeClock>(start ? *start : eng::SystemClock().LocalNow(), LocalUtcOffset());
     return c;
 }
 
@@ -25,13 +26,17 @@ eng::DateTime AppClock::LocalNow() const {
     return game_ ? game_->LocalNow() : system_.LocalNow().AddSeconds(shift_);
 }
 
-int64_t AppClock::UtcSeconds() const { return game_ ? game_->UtcSeconds() : system_.UtcSeconds() + shift_; }
+int64_t AppClock::UtcSeconds() const {
+    return game_ ? game_->UtcSeconds() : system_.UtcSeconds() + shift_;
+}
 
 void AppClock::Advance(double seconds) {
     if (game_) game_->Advance(seconds);
 }
 
 void AppClock::Jump(int64_t seconds) {
-    if (game_) game_->Jump(seconds);
-    else shift_ += seconds;
+    if (game_)
+        game_->Jump(seconds);
+    else
+        shift_ += seconds;
 }

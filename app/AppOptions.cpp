@@ -32,7 +32,8 @@ int64_t Whole(const std::string& opt, const std::string& v) {
 
 const char* AppOptions::Usage() {
     return "usage: idlegame [options]\n"
-           "  --headless                 no window, no audio device; frames as fast as possible with a fixed step\n"
+           "  --headless                 no window, no audio device; frames as fast as possible with a fixed "
+           "step\n"
            "  --dt S                     fixed frame step in seconds (default 1/60 when headless)\n"
            "  --frames N                 run N frames, then quit as a closed window does\n"
            "  --seconds S                run S seconds of game time, then quit\n"
@@ -44,7 +45,8 @@ const char* AppOptions::Usage() {
            "  --seed N                   the random seed\n"
            "  --ads fill|nofill|noreward how the local ad service answers\n"
            "  --events FILE              analytics and attribution calls as JSON lines\n"
-           "  --script FILE              a player script (wait, tap, tapxy, drag, pause, resume, away, shot, quit)\n"
+           "  --script FILE              a player script (wait, tap, tapxy, drag, pause, resume, away, shot, "
+           "quit)\n"
            "  --shot FILE                a PNG of the last frame\n"
            "  --dev-give-money           show the developer's gold-and-diamonds button\n";
 }
@@ -76,14 +78,19 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
         } else if (a == "--clock") {
             const std::string v = Need(args, i);
             auto t = eng::DateTime::Parse(v);
-            if (!t || !t->IsValid()) throw OptionError("--clock expects \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\"");
+            if (!t || !t->IsValid())
+                throw OptionError("--clock expects \"YYYY-MM-DD HH:MM:SS\", not \"" + v + "\"");
             o.clock = *t;
         } else if (a == "--lang") {
             const std::string v = Need(args, i);
-            if (v == "zh-Hans") o.language = eng::SystemLanguage::ChineseSimplified;
-            else if (v == "zh-Hant") o.language = eng::SystemLanguage::ChineseTraditional;
-            else if (v == "en") o.language = eng::SystemLanguage::English;
-            else throw OptionError("--lang expects zh-Hans, zh-Hant or en, not \"" + v + "\"");
+            if (v == "zh-Hans")
+                o.language = eng::SystemLanguage::ChineseSimplified;
+            else if (v == "zh-Hant")
+                o.language = eng::SystemLanguage::ChineseTraditional;
+            else if (v == "en")
+                o.language = eng::SystemLanguage::English;
+            else
+                throw OptionError("--lang expects zh-Hans, zh-Hant or en, not \"" + v + "\"");
         } else if (a == "--device") {
             const std::string v = Need(args, i);
             const size_t x = v.find('x'), at = v.find('@');
@@ -129,7 +136,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
 
 std::string AppOptions::DefaultSavePath() {
     namespace fs = std::filesystem;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "idlegame" / "save.db").string();
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return (fs::path(x) / "idlegame" / "save.db").string();
     if (const char* h = std::getenv("HOME"); h && *h)
         return (fs::path(h) / ".local" / "share" / "idlegame" / "save.db").string();
     return "save.db";
@@ -145,8 +153,11 @@ std::string AppOptions::DefaultAssetsDir() {
 
 const char* AppOptions::LanguageTag(eng::SystemLanguage language) {
     switch (language) {
-        case eng::SystemLanguage::ChineseSimplified: return "zh-Hans";
-        case eng::SystemLanguage::ChineseTraditional: return "zh-Hant";
-        default: return "en";
+        case eng::SystemLanguage::ChineseSimplified:
+            return "zh-Hans";
+        case eng::SystemLanguage::ChineseTraditional:
+            return "zh-Hant";
+        default:
+            return "en";
     }
 }

@@ -2,7 +2,8 @@
 // The command line of idlegame (fixed: tools and tests drive it):
 //   --headless                 no window, no audio device; frames as fast as possible with a fixed step
 //   --dt S                     fixed frame step in seconds (default 1/60 headless; the window uses real time)
-//   --frames N | --seconds S   run that many frames or seconds of game time, then quit as a closed window does
+//   --frames N | --seconds S   run that many frames or seconds of game time, then quit as a closed window
+//   does
 //   --save FILE                the preference store (default $XDG_DATA_HOME/idlegame/save.db)
 //   --assets DIR               the asset root (default: the built assets next to the executable)
 //   --clock "YYYY-MM-DD HH:MM:SS"   the device's local clock at start (headless: it moves with game time)
@@ -20,7 +21,7 @@
 #include "engine/platform/Device.h"
 
 class OptionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -30,7 +31,7 @@ struct AppOptions {
     std::optional<float> dt;
     std::optional<int64_t> frames;
     std::optional<double> seconds;
-    std::string savePath;  // "" = the default
+    std::string savePath;   // "" = the default
     std::string assetsDir;  // "" = the default
     std::optional<eng::DateTime> clock;
     std::optional<eng::SystemLanguage> language;

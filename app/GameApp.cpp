@@ -13,11 +13,11 @@
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioService.h"
-#include "engine/mixer/SdlAudio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Settings.h"
 #include "engine/core/Engine.h"
+#include "engine/mixer/SdlAudio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/LocalServices.h"
 #include "engine/platform/Services.h"
@@ -31,18 +31,22 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "framework/foundations/ConfigError.h"
-#include "game/GameBoot.h"
 #include "framework/foundations/Model.h"
+#include "game/GameBoot.h"
 
 std::atomic<bool> GameApp::stopRequested{false};
 
 namespace {
-void Say(const std::string& message) { std::fprintf(stderr, "idlegame: %s\n", message.c_str()); }
+void Say(const std::string& message) {
+    std::fprintf(stderr, "idlegame: %s\n", message.c_str());
+}
 }  // namespace
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
-GameApp::~GameApp() { Shutdown(); }
+GameApp::~GameApp() {
+    Shutdown();
+}
 
 int GameApp::Run() {
     if (options_.help) {
@@ -64,7 +68,8 @@ int GameApp::Start() {
     eng::AppConfig::Apply(Product::Config());
 
     // ---- the asset root ----
-    const std::string assets = options_.assetsDir.empty() ? AppOptions::DefaultAssetsDir() : options_.assetsDir;
+    const std::string assets =
+        options_.assetsDir.empty() ? AppOptions::DefaultAssetsDir() : options_.assetsDir;
     std::error_code ec;
     if (!std::filesystem::is_directory(assets, ec)) {
         Say("the asset folder " + assets + " does not exist (build the game, or pass --assets DIR)");
@@ -88,17 +93,18 @@ int GameApp::Start() {
 
     // ---- the save file's path, and the settings the later services read ----
     const std::string save = options_.savePath.empty() ? AppOptions::DefaultSavePath() : options_.savePath;
-    // The secret keys come from a settings file beside the save file or the environment, never the command line;
-    // the command line's choices win over both.
+    // The secret keys come from a settings file beside the save file or the environment, never the command
+    // line; the command line's choices win over both.
     eng::Settings::LoadFile((std::filesystem::path(save).parent_path() / kSettingsFileName).string());
     eng::LocalServices::LoadEnvironment();
     eng::Settings::LoadEnvironment({"channel"});
     if (!options_.ads.empty()) eng::Settings::Set(eng::LocalServices::kAdsModeKey, options_.ads);
-    if (!options_.eventsPath.empty()) eng::Settings::Set(eng::LocalServices::kEventsFileKey, options_.eventsPath);
+    if (!options_.eventsPath.empty())
+        eng::Settings::Set(eng::LocalServices::kEventsFileKey, options_.eventsPath);
     if (options_.devGiveMoney) eng::Settings::Set("dev.giveMoney", "1");
 
-    // A start that fails creates no file and no folder: the services' settings are checked and the configuration
-    // is loaded before the save file and the event log are opened, last of all.
+    // A start that fails creates no file and no folder: the services' settings are checked and the
+    // configuration is loaded before the save file and the event log are opened, last of all.
     eng::LocalServicesOptions serviceOptions;
     try {
         serviceOptions = eng::LocalServices::FromSettings(save);
@@ -107,7 +113,8 @@ int GameApp::Start() {
         return kExitFailure;
     }
     Model::atlasLoader = [](Model& m) {
-        for (const std::string* atlas : {&m.sprite, &m.otherSprite, &m.role}) eng::SpriteCatalog::LoadAtlas(*atlas);
+        for (const std::string* atlas : {&m.sprite, &m.otherSprite, &m.role})
+            eng::SpriteCatalog::LoadAtlas(*atlas);
     };
     try {
         CheckConfiguration();
@@ -172,9 +179,9 @@ int GameApp::Start() {
 }
 
 void GameApp::CheckConfiguration() {
-    // The game builds its model inside a frame of its loading screen, where an error would only be logged. Built
-    // here first, against a scratch store (the first-run defaults it writes are dropped), a table the game cannot
-    // run with stops start-up with its one message.
+    // The game builds its model inside a frame of its loading screen, where an error would only be logged.
+    // Built here first, against a scratch store (the first-run defaults it writes are dropped), a table the
+    // game cannot run with stops start-up with its one message.
     std::unique_ptr<eng::PrefStore> scratch = eng::PrefStore::InMemory();
     eng::PrefStore::SetCurrent(scratch.get());
     struct Restore {
@@ -222,7 +229,8 @@ int GameApp::Loop() {
     // closed and a headless game until it is stopped (SIGINT / SIGTERM).
     const bool limited = options_.frames || options_.seconds;
     while (!closed_ && !Finished()) {
-        if (options_.headless && engine_->paused()) break;  // a script left it paused: nothing more can happen
+        if (options_.headless && engine_->paused())
+            break;  // a script left it paused: nothing more can happen
         if (!options_.scriptPath.empty() && options_.headless && !limited) break;
         if (!Frame()) break;
     }
@@ -262,8 +270,10 @@ bool GameApp::RunSeconds(double seconds) {
     if (!(seconds > 0)) return !closed_;
     if (engine_->paused()) {
         // In the background the game runs no frames; the clock goes on.
-        if (options_.headless) clock_->Jump(static_cast<int64_t>(std::llround(seconds)));
-        else std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        if (options_.headless)
+            clock_->Jump(static_cast<int64_t>(std::llround(seconds)));
+        else
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         return !closed_;
     }
     if (options_.headless) {
@@ -278,9 +288,13 @@ bool GameApp::RunSeconds(double seconds) {
     return true;
 }
 
-void GameApp::Pause() { engine_->SetPaused(true); }
+void GameApp::Pause() {
+    engine_->SetPaused(true);
+}
 
-void GameApp::Resume() { engine_->SetPaused(false); }
+void GameApp::Resume() {
+    engine_->SetPaused(false);
+}
 
 void GameApp::Away(double seconds) {
     engine_->SetPaused(true);

@@ -2,9 +2,9 @@
 // One run of the game as the idlegame command line asks for it: sets up the simulated device, clock, random
 // seed, save file and services, opens the window (or not, headless), boots the game, runs the script and the
 // frames, and quits as a closed window does (pause, shutdown, store committed).
-// Exit codes: 0 done; 1 a bad command line or a start-up failure (no window, no assets); 2 a configuration error
-// (a bad table line, a missing template); 3 a script failure (a tap that does not reach its node, a bad script
-// line); 4 the save file cannot be opened or read (it is left untouched).
+// Exit codes: 0 done; 1 a bad command line or a start-up failure (no window, no assets); 2 a configuration
+// error (a bad table line, a missing template); 3 a script failure (a tap that does not reach its node, a bad
+// script line); 4 the save file cannot be opened or read (it is left untouched).
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -23,7 +23,7 @@ class AudioBackend;
 class AppClock;
 
 class GameApp final : public ScriptHost {
-public:
+  public:
     // Settings ("key = value" lines) read from the save file's folder: the ad and attribution keys.
     static constexpr const char* kSettingsFileName = "settings.conf";
     static constexpr int kExitOk = 0, kExitFailure = 1, kExitConfig = 2, kExitScript = 3, kExitSave = 4;
@@ -39,7 +39,8 @@ public:
     // One frame (window: events first; while the window is in the background the game does not step).
     // False once the window was closed or a quit was asked for.
     bool Frame() override;
-    // Runs frames covering `seconds` of game time. While the game is paused no frame runs and the clock moves.
+    // Runs frames covering `seconds` of game time. While the game is paused no frame runs and the clock
+    // moves.
     bool RunSeconds(double seconds) override;
     void Pause() override;
     void Resume() override;
@@ -51,7 +52,7 @@ public:
     // Set by SIGINT / SIGTERM: the run ends as a closed window does.
     static std::atomic<bool> stopRequested;
 
-private:
+  private:
     int Start();
     void CheckConfiguration();
     int Loop();

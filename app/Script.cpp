@@ -39,12 +39,14 @@ std::vector<ScriptAction> Script::Parse(const std::string& text, const std::stri
         auto number = [&](const std::string& v, bool nonNegative) {
             double d = 0;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-            if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d)) fail("\"" + v + "\" is not a number");
+            if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d))
+                fail("\"" + v + "\" is not a number");
             if (nonNegative && d < 0) fail("a negative time");
             return d;
         };
         auto args = [&](size_t n) {
-            if (w.size() != n + 1) fail(w[0] + " takes " + std::to_string(n) + (n == 1 ? " value" : " values"));
+            if (w.size() != n + 1)
+                fail(w[0] + " takes " + std::to_string(n) + (n == 1 ? " value" : " values"));
         };
         ScriptAction a;
         a.line = lineNo;

@@ -8,12 +8,12 @@
 #include "app/ScriptAction.h"
 
 class ScriptError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Script {
-public:
+  public:
     static std::vector<ScriptAction> Parse(const std::string& text, const std::string& file);
     static std::vector<ScriptAction> Load(const std::string& path);
 };

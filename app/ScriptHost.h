@@ -8,7 +8,7 @@ class Engine;
 }
 
 class ScriptHost {
-public:
+  public:
     virtual ~ScriptHost() = default;
     // One frame; false once the game was closed.
     virtual bool Frame() = 0;

@@ -9,19 +9,19 @@
 
 struct ScriptResult {
     static constexpr int kExitScript = 3;
-    int exitCode = 0;  // 0, or kExitScript
+    int exitCode = 0;     // 0, or kExitScript
     std::string message;  // "" when it went through
     bool quit = false;    // the script ended with quit (or the window closed)
 };
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(ScriptHost& app, std::string file) : app_(app), file_(std::move(file)) {}
     ScriptResult Run(const std::vector<ScriptAction>& actions);
     // Frames between a drag's press and release (one pointer move per frame).
     static constexpr int kDragMoves = 6;
 
-private:
+  private:
     bool Do(const ScriptAction& a, ScriptResult& r);
     std::string Where(const ScriptAction& a) const;
     ScriptHost& app_;

@@ -8,7 +8,9 @@
 #include "app/GameApp.h"
 
 namespace {
-void OnStopSignal(int) { GameApp::stopRequested.store(true); }
+void OnStopSignal(int) {
+    GameApp::stopRequested.store(true);
+}
 }  // namespace
 
 int main(int argc, char** argv) {

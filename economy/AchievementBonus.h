@@ -1,7 +1,7 @@
 #pragma once
-// The achievements' bonuses that every profit item applies: an income factor for all items and a power factor per
-// item. The achievements live above the economy, so the game's composition fills these slots at boot; unfilled
-// (no achievements), both factors are 1.
+// The achievements' bonuses that every profit item applies: an income factor for all items and a power factor
+// per item. The achievements live above the economy, so the game's composition fills these slots at boot;
+// unfilled (no achievements), both factors are 1.
 #include <functional>
 
 struct AchievementBonus {

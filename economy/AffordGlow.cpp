@@ -10,7 +10,8 @@ AffordGlow::Change AffordGlow::Update(bool affordable, eng::Button& button, eng:
             glow->node()->localScale = {1, 1, 1};
             glow->color = eng::Color::White();
             tween_.Kill();
-            tween_ = eng::tw::DOFade(glow, 0.f, 0.7f).SetEase(eng::Ease::Linear).SetLoops(-1, eng::LoopType::Yoyo);
+            tween_ =
+                eng::tw::DOFade(glow, 0.f, 0.7f).SetEase(eng::Ease::Linear).SetLoops(-1, eng::LoopType::Yoyo);
         }
         return Change::BecameAffordable;
     }

@@ -6,12 +6,12 @@
 #include "engine/ui/Image.h"
 
 class AffordGlow {
-public:
+  public:
     enum class Change { None, BecameAffordable, BecameUnaffordable };
 
     // Brings `button` (and `glow`, which may be null) to the state for `affordable`; returns what changed.
     Change Update(bool affordable, eng::Button& button, eng::Image* glow);
 
-private:
+  private:
     eng::Tween tween_;
 };

@@ -453,14 +453,16 @@ void GamePanel::StarMotion(eng::Image* image, float delay) {
         });
 }
 
-// The main screen's lock covers: id 0 the transmigration, 3 the shop (and the card button), 4 the prize wheel,
-// 100 the gift tab, 101 the level tab. Other ids change nothing.
+// The main screen's lock covers: id 0 the transmigration, 3 the shop (and the card button), 4 the prize
+// wheel, 100 the gift tab, 101 the level tab. Other ids change nothing.
 void GamePanel::LiftFeatureLock(int featureId) {
     auto lift = [](eng::Ref<eng::Node>& cover) {
         if (eng::Node* n = cover.get()) eng::Destroy(n);
     };
     switch (featureId) {
-        case 0: lift(btnLock_transmigration); break;
+        case 0:
+            lift(btnLock_transmigration);
+            break;
         case 3:
             lift(btnLock_shop);
             if (propBtnRT) propBtnRT->localScale = {1, 1, 1};
@@ -468,8 +470,13 @@ void GamePanel::LiftFeatureLock(int featureId) {
         case 4:
             if (lotteryBtn) lotteryBtn->localScale = {1, 1, 1};
             break;
-        case kGiftTabFeature: lift(btnLock_gift); break;
-        case kLevelTabFeature: lift(btnLock_level); break;
-        default: break;
+        case kGiftTabFeature:
+            lift(btnLock_gift);
+            break;
+        case kLevelTabFeature:
+            lift(btnLock_level);
+            break;
+        default:
+            break;
     }
 }

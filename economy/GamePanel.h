@@ -102,8 +102,8 @@ class GamePanel {
     static constexpr int kGiftTabFeature = 100;
     static constexpr int kLevelTabFeature = 101;
 
-    // Lifts the lock cover of an unlocked feature (0 transmigration, 3 shop and card button, 4 prize wheel, 100
-    // gift tab, 101 level tab); other ids change nothing.
+    // Lifts the lock cover of an unlocked feature (0 transmigration, 3 shop and card button, 4 prize wheel,
+    // 100 gift tab, 101 level tab); other ids change nothing.
     void LiftFeatureLock(int featureId);
     static constexpr int kHighModesLevel = 500;  // an item this high opens the X100 and Next modes
     static constexpr float kSkySeconds = 600;    // the sky is checked this often

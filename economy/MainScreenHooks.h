@@ -1,6 +1,7 @@
 #pragma once
-// What the main screen's tabs and feature buttons open when their panels belong to a later subsystem (battles,
-// goals): the game's composition fills these slots at boot. An unfilled slot makes its tab or button do nothing.
+// What the main screen's tabs and feature buttons open when their panels belong to a later subsystem
+// (battles, goals): the game's composition fills these slots at boot. An unfilled slot makes its tab or
+// button do nothing.
 #include <functional>
 
 struct MainScreenHooks {

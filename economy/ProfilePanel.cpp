@@ -12,8 +12,8 @@
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
-#include "framework/tools/Tool.h"
 #include "framework/shell/View.h"
+#include "framework/tools/Tool.h"
 
 namespace {
 
@@ -147,7 +147,8 @@ void ProfilePanel::ClosePanel() {
         if (eng::Engine::HasCurrent()) {
             ProfilePanel* self = this;
             eng::Engine::Current().Post([self] {
-                if (View::instance && View::instance->profilePanel == self && self->onRetired) self->onRetired();
+                if (View::instance && View::instance->profilePanel == self && self->onRetired)
+                    self->onRetired();
             });
         }
     }

@@ -3,8 +3,9 @@
 // description and character line slide in, the element icon lands, then the continue hint fades in; a tap
 // after that closes the card and runs the unlock's continuation (the purchase).
 //
-// Built by the game's start-up step from kTemplate while any profit item is locked (View::profilePanel). Closing
-// the card of profit 2 unlocks the gift tab ("funcUnlock_100", tutorial step 16), of profit 4 the level tab
+// Built by the game's start-up step from kTemplate while any profit item is locked (View::profilePanel).
+// Closing the card of profit 2 unlocks the gift tab ("funcUnlock_100", tutorial step 16), of profit 4 the
+// level tab
 // ("funcUnlock_101", step 20). Once every item is open the card's object is destroyed.
 #include <functional>
 

@@ -31,8 +31,8 @@ class ShopPanel {
     eng::Ref<eng::Toggle> treasureChestTg, promotionTg, awakeTg;
     eng::Ref<eng::Node> treasureChestMaskImg, promotionMaskImg, awakeMaskImg;
 
-    // A page built by a later subsystem on this shop's root (the chests): the game's composition fills its steps.
-    // Unfilled steps do nothing (the tab then shows no page).
+    // A page built by a later subsystem on this shop's root (the chests): the game's composition fills its
+    // steps. Unfilled steps do nothing (the tab then shows no page).
     struct PageSlot {
         std::function<void()> startUp, open, close;
     };

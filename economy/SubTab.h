@@ -1,6 +1,6 @@
 #pragma once
-// The small tab bars of the gift and shop containers: the toggle that turns on comes to the front and drops its
-// dimming mask; one that turns off puts its mask back.
+// The small tab bars of the gift and shop containers: the toggle that turns on comes to the front and drops
+// its dimming mask; one that turns off puts its mask back.
 #include "engine/core/Node.h"
 #include "engine/ui/Toggle.h"
 

@@ -1,11 +1,11 @@
 #pragma once
-// The game's entry for every host (the desktop app, the headless runner, the test harness): registers the game's
-// scenes on the engine and loads the first one.
+// The game's entry for every host (the desktop app, the headless runner, the test harness): registers the
+// game's scenes on the engine and loads the first one.
 #include "engine/core/Engine.h"
 
 struct GameBootOptions {
-    // Start in the game scene directly: no loading screen, so the ad and attribution services are never started
-    // (ad requests find no video and show the no-ad prompt).
+    // Start in the game scene directly: no loading screen, so the ad and attribution services are never
+    // started (ad requests find no video and show the no-ad prompt).
     bool skipLoadingScene = false;
     // Play the opening story on a game that has not seen it (game tests of other features start past it).
     bool playStory = true;

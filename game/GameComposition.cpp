@@ -11,7 +11,6 @@
 #include "battles/LevelPanel.h"
 #include "battles/RestrainPanel.h"
 #include "battles/VictoryPanel.h"
-#include "economy/AchievementBonus.h"
 #include "battles/arena/ArenaOverPanel.h"
 #include "battles/arena/ArenaPanel.h"
 #include "battles/arena/ArenaSignUpPanel.h"
@@ -19,6 +18,7 @@
 #include "battles/boss/BossBattlePanel.h"
 #include "battles/boss/WantedDetialPanel.h"
 #include "battles/boss/WantedPanel.h"
+#include "economy/AchievementBonus.h"
 #include "economy/GamePanel.h"
 #include "economy/GiftPanel.h"
 #include "economy/MainScreenHooks.h"
@@ -147,8 +147,8 @@ void GameComposition::BuildResidentPanels() {
     view_.transmigrationPanel = transmigrationPanel_.get();
     wantedPanel_ = std::make_unique<WantedPanel>(eng::Templates::Instantiate(WantedPanel::kTemplate, game));
     view_.wantedPanel = wantedPanel_.get();
-    wantedDetialPanel_ =
-        std::make_unique<WantedDetialPanel>(eng::Templates::Instantiate(WantedDetialPanel::kTemplate, canvas));
+    wantedDetialPanel_ = std::make_unique<WantedDetialPanel>(
+        eng::Templates::Instantiate(WantedDetialPanel::kTemplate, canvas));
     view_.wantedDetialPanel = wantedDetialPanel_.get();
     levelPanel_ = std::make_unique<LevelPanel>(eng::Templates::Instantiate(LevelPanel::kTemplate, game));
     view_.levelPanel = levelPanel_.get();
@@ -227,8 +227,10 @@ void GameComposition::BuildResidentPanels() {
 void GameComposition::StartUp() {
     // The opening story, while it has not been played to its end or skipped.
     if (LocalData::GetInt("story") == 0) {
-        if (playStory_) StoryPanel::Create(view_.transform.get());
-        else LocalData::SetInt("story", 1);
+        if (playStory_)
+            StoryPanel::Create(view_.transform.get());
+        else
+            LocalData::SetInt("story", 1);
     }
     FlyBox::Build(view_.mainScreen.get());
     view_.DailyReset();
@@ -301,13 +303,14 @@ void GameComposition::InsFuncLockPanel() {
     if (anyLocked) FuncUnlockPanel::Create(view_.transform.get());
     for (const auto& [id, row] : model->funcUnlockDic) {
         (void)row;
-        if (gamePanel_ && LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0) gamePanel_->LiftFeatureLock(id);
+        if (gamePanel_ && LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0)
+            gamePanel_->LiftFeatureLock(id);
     }
     // The gift and level tabs are unlocked by the character card, not by a row of the table.
     for (int id : {ProfilePanel::kGiftTabFeature, ProfilePanel::kLevelTabFeature})
-        if (gamePanel_ && LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0) gamePanel_->LiftFeatureLock(id);
+        if (gamePanel_ && LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0)
+            gamePanel_->LiftFeatureLock(id);
 }
-
 
 // The tutorial overlay joins here ("Prefab/guide", kept as guidePanel).
 void GameComposition::InsGuidePanel() {}

@@ -16,6 +16,8 @@ AudioBackend& AudioBackend::Current() {
     return b ? *b : silent;
 }
 
-void AudioBackend::SetCurrent(AudioBackend* backend) { Installed() = backend; }
+void AudioBackend::SetCurrent(AudioBackend* backend) {
+    Installed() = backend;
+}
 
 }  // namespace eng

@@ -1,14 +1,14 @@
 #pragma once
 // Where sound goes. One music stream (looping or not, with a volume) and any number of overlapping one-shot
-// sounds. Clips are resource paths ("Music/bgm" is <root>/Music/bgm.wav). The installed backend is the SDL2_mixer
-// one when a sound device opened, else the null backend (headless runs, machines without sound), which records
-// every call for tests. Main thread only.
+// sounds. Clips are resource paths ("Music/bgm" is <root>/Music/bgm.wav). The installed backend is the
+// SDL2_mixer one when a sound device opened, else the null backend (headless runs, machines without sound),
+// which records every call for tests. Main thread only.
 #include <string>
 
 namespace eng {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     // Starts the clip as the music from its beginning (replacing the music that played).

@@ -4,8 +4,12 @@
 
 namespace eng {
 
-void AudioService::OnPause(bool paused) { AudioBackend::Current().SetAppPaused(paused); }
+void AudioService::OnPause(bool paused) {
+    AudioBackend::Current().SetAppPaused(paused);
+}
 
-void AudioService::OnQuit() { AudioBackend::Current().StopMusic(); }
+void AudioService::OnQuit() {
+    AudioBackend::Current().StopMusic();
+}
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 namespace eng {
 
 class AudioService final : public EngineService {
-public:
+  public:
     void OnPause(bool paused) override;
     void OnQuit() override;
 };

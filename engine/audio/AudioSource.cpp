@@ -6,15 +6,17 @@
 
 namespace eng {
 namespace {
-// The source whose clip is the music now. Only ever compared, never followed: a source clears it when it stops,
-// is disabled or destroyed (by then a Ref to it would already read empty).
+// The source whose clip is the music now. Only ever compared, never followed: a source clears it when it
+// stops, is disabled or destroyed (by then a Ref to it would already read empty).
 const AudioSource*& MusicOwner() {
     static const AudioSource* owner = nullptr;
     return owner;
 }
 }  // namespace
 
-bool AudioSource::HoldsMusic() const { return MusicOwner() == this; }
+bool AudioSource::HoldsMusic() const {
+    return MusicOwner() == this;
+}
 
 void AudioSource::Awake() {
     if (Engine::HasCurrent()) Engine::Current().Service<AudioService>();
@@ -57,7 +59,9 @@ void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale)
     AudioBackend::Current().PlaySound(oneShotClip, Clamp01(volume * volumeScale));
 }
 
-bool AudioSource::isPlaying() const { return HoldsMusic() && !paused_; }
+bool AudioSource::isPlaying() const {
+    return HoldsMusic() && !paused_;
+}
 
 void AudioSource::Update() {
     if (!HoldsMusic()) return;
@@ -68,8 +72,12 @@ void AudioSource::Update() {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace eng

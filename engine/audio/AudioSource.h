@@ -1,8 +1,8 @@
 #pragma once
 // A sound source on a node. A looping source plays its clip as the game's music (there is one music stream:
 // playing a looping source replaces what another played); a source that does not loop plays its clip as a
-// one-shot sound, and PlayOneShot overlaps sounds on any source. volume (0..1) is a plain field so that tweens can
-// fade it; the music's volume follows it every frame while this source holds the music.
+// one-shot sound, and PlayOneShot overlaps sounds on any source. volume (0..1) is a plain field so that
+// tweens can fade it; the music's volume follows it every frame while this source holds the music.
 // Pause/UnPause hold and continue the music of this source. A disabled or destroyed source stops its music.
 #include <string>
 
@@ -11,7 +11,7 @@
 namespace eng {
 
 class AudioSource final : public ComponentOf<AudioSource> {
-public:
+  public:
     std::string clip;  // resource path, "Music/bgm"
     bool loop = false;
     float volume = 1;
@@ -34,9 +34,13 @@ public:
 
     AudioSource() = default;
     AudioSource(const AudioSource& o)
-        : ComponentOf<AudioSource>(o), clip(o.clip), loop(o.loop), volume(o.volume), playOnAwake(o.playOnAwake) {}
+        : ComponentOf<AudioSource>(o),
+          clip(o.clip),
+          loop(o.loop),
+          volume(o.volume),
+          playOnAwake(o.playOnAwake) {}
 
-private:
+  private:
     bool HoldsMusic() const;
     float sentVolume_ = -1;
     bool paused_ = false;

@@ -8,9 +8,10 @@
 namespace eng {
 
 class NullAudio final : public AudioBackend {
-public:
+  public:
     struct Call {
-        std::string call;  // "PlayMusic", "SetMusicVolume", "PauseMusic", "ResumeMusic", "StopMusic", "PlaySound", "SetAppPaused"
+        std::string call;  // "PlayMusic", "SetMusicVolume", "PauseMusic", "ResumeMusic", "StopMusic",
+                           // "PlaySound", "SetAppPaused"
         std::string clip;
         float value = 0;  // volume, or 1/0 for the pause flag
         bool loop = false;
@@ -25,7 +26,9 @@ public:
     void PauseMusic() override { calls.push_back({"PauseMusic", "", 0}); }
     void ResumeMusic() override { calls.push_back({"ResumeMusic", "", 0}); }
     void StopMusic() override { calls.push_back({"StopMusic", "", 0}); }
-    void PlaySound(const std::string& clip, float volume) override { calls.push_back({"PlaySound", clip, volume}); }
+    void PlaySound(const std::string& clip, float volume) override {
+        calls.push_back({"PlaySound", clip, volume});
+    }
     void SetAppPaused(bool paused) override { calls.push_back({"SetAppPaused", "", paused ? 1.0f : 0.0f}); }
 };
 

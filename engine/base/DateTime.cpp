@@ -11,10 +11,16 @@ constexpr int64_t kSecondsPerDay = 86400;
 // Days from 0000-03-01 to 0001-01-01 in the civil-day scheme below.
 constexpr int64_t kDaysTo0001 = 306;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-int64_t FloorMod(int64_t a, int64_t b) { return a - FloorDiv(a, b) * b; }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+int64_t FloorMod(int64_t a, int64_t b) {
+    return a - FloorDiv(a, b) * b;
+}
 
-bool IsLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int64_t y, int m) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -28,10 +34,10 @@ int64_t CivilDays(int64_t y, int64_t m, int64_t d) {
     m = FloorMod(m - 1, 12) + 1;
     if (m <= 2) --y;
     const int64_t era = FloorDiv(y, 400);
-    const int64_t yoe = y - era * 400;                                   // [0, 399]
-    const int64_t mp = (m + 9) % 12;                                     // March = 0
-    const int64_t doy = (153 * mp + 2) / 5 + d - 1;                      // day of the March-based year
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;           // [0, 146096]
+    const int64_t yoe = y - era * 400;                          // [0, 399]
+    const int64_t mp = (m + 9) % 12;                            // March = 0
+    const int64_t doy = (153 * mp + 2) / 5 + d - 1;             // day of the March-based year
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;  // [0, 146096]
     return era * 146097 + doe;
 }
 
@@ -69,11 +75,13 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 
 }  // namespace
 
-int64_t DateTime::DayNumber() const { return CivilDays(year, month, day) - kDaysTo0001; }
+int64_t DateTime::DayNumber() const {
+    return CivilDays(year, month, day) - kDaysTo0001;
+}
 
 int64_t DateTime::TotalSeconds() const {
-    return DayNumber() * kSecondsPerDay + static_cast<int64_t>(hour) * 3600 + static_cast<int64_t>(minute) * 60 +
-           second;
+    return DayNumber() * kSecondsPerDay + static_cast<int64_t>(hour) * 3600 +
+           static_cast<int64_t>(minute) * 60 + second;
 }
 
 DateTime DateTime::FromTotalSeconds(int64_t s) {
@@ -92,7 +100,9 @@ DateTime DateTime::FromTotalSeconds(int64_t s) {
     return t;
 }
 
-DateTime DateTime::AddSeconds(int64_t s) const { return FromTotalSeconds(TotalSeconds() + s); }
+DateTime DateTime::AddSeconds(int64_t s) const {
+    return FromTotalSeconds(TotalSeconds() + s);
+}
 
 int DateTime::DayOfWeek() const {
     // 0001-01-01 was a Monday.
@@ -110,8 +120,9 @@ int DateTime::DateKey() const {
 }
 
 bool DateTime::IsValid() const {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
+           second >= 0 && second <= 59;
 }
 
 std::string DateTime::ToText() const {
@@ -128,13 +139,16 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     const char sep = text[pos++];
     if (!ReadNumber(text, pos, 2, t.month) || !Expect(text, pos, sep) || !ReadNumber(text, pos, 2, t.day) ||
         !Expect(text, pos, ' ') || !ReadNumber(text, pos, 2, t.hour) || !Expect(text, pos, ':') ||
-        !ReadNumber(text, pos, 2, t.minute) || !Expect(text, pos, ':') || !ReadNumber(text, pos, 2, t.second)) {
+        !ReadNumber(text, pos, 2, t.minute) || !Expect(text, pos, ':') ||
+        !ReadNumber(text, pos, 2, t.second)) {
         return std::nullopt;
     }
     if (pos != text.size() || !t.IsValid()) return std::nullopt;
     return t;
 }
 
-int64_t SecondsBetween(const DateTime& a, const DateTime& b) { return b.TotalSeconds() - a.TotalSeconds(); }
+int64_t SecondsBetween(const DateTime& a, const DateTime& b) {
+    return b.TotalSeconds() - a.TotalSeconds();
+}
 
 }  // namespace eng

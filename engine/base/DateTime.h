@@ -26,7 +26,8 @@ struct DateTime {
 
     // "2026/12/26 6:05:09" (the game's one culture for stored times).
     std::string ToText() const;
-    // Reads ToText's form back; "YYYY-MM-DD HH:MM:SS" is also accepted. Returns nullopt on anything unreadable.
+    // Reads ToText's form back; "YYYY-MM-DD HH:MM:SS" is also accepted. Returns nullopt on anything
+    // unreadable.
     static std::optional<DateTime> Parse(std::string_view text);
 };
 

@@ -56,13 +56,26 @@ bool ParseSpec(std::string_view f, Spec& spec) {
     const char k = f[0];
     Spec::Kind kind;
     switch (k) {
-        case 'D': case 'd': kind = Spec::Decimal; break;
-        case 'F': case 'f': kind = Spec::Fixed; break;
-        case 'N': case 'n': kind = Spec::Number; break;
-        case 'G': case 'g': case 'R': case 'r':
+        case 'D':
+        case 'd':
+            kind = Spec::Decimal;
+            break;
+        case 'F':
+        case 'f':
+            kind = Spec::Fixed;
+            break;
+        case 'N':
+        case 'n':
+            kind = Spec::Number;
+            break;
+        case 'G':
+        case 'g':
+        case 'R':
+        case 'r':
             if (f.size() == 1) return true;
             return false;
-        default: return ParseCustom(f, spec);
+        default:
+            return ParseCustom(f, spec);
     }
     if (f.size() > 1) {
         int p = 0;
@@ -83,8 +96,8 @@ void DropNegativeZero(std::string& s) {
 // Fixed-point text of a finite double with exact digits; a value exactly halfway rounds away from zero.
 std::string FixedDouble(double v, int decimals) {
     if (v != 0) {
-        // v = odd * 2^p lies exactly halfway at `decimals` places when p == -(decimals + 1); printf would round such
-        // a value to even, so nudge it one step outwards first.
+        // v = odd * 2^p lies exactly halfway at `decimals` places when p == -(decimals + 1); printf would
+        // round such a value to even, so nudge it one step outwards first.
         int e = 0;
         const double f = std::frexp(v, &e);
         auto m = static_cast<unsigned long long>(std::fabs(std::ldexp(f, 53)));
@@ -210,11 +223,16 @@ std::string CustomText(double v, const Spec& spec) {
 
 std::string FormatInteger(long long v, const Spec& spec) {
     switch (spec.kind) {
-        case Spec::Default: return IntegerText(v);
-        case Spec::Decimal: return PadInteger(IntegerText(v), spec.precision < 0 ? 0 : spec.precision);
-        case Spec::Fixed: return WithDecimals(v, spec.precision < 0 ? 2 : spec.precision);
-        case Spec::Number: return Group(WithDecimals(v, spec.precision < 0 ? 2 : spec.precision));
-        case Spec::Custom: return CustomText(static_cast<double>(v), spec);
+        case Spec::Default:
+            return IntegerText(v);
+        case Spec::Decimal:
+            return PadInteger(IntegerText(v), spec.precision < 0 ? 0 : spec.precision);
+        case Spec::Fixed:
+            return WithDecimals(v, spec.precision < 0 ? 2 : spec.precision);
+        case Spec::Number:
+            return Group(WithDecimals(v, spec.precision < 0 ? 2 : spec.precision));
+        case Spec::Custom:
+            return CustomText(static_cast<double>(v), spec);
     }
     return IntegerText(v);
 }
@@ -223,12 +241,17 @@ std::string FormatDouble(double v, const Spec& spec) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     switch (spec.kind) {
-        case Spec::Default: return ShortestDouble(v);
+        case Spec::Default:
+            return ShortestDouble(v);
         // D is an integer format: the value is rounded to a whole number first.
-        case Spec::Decimal: return PadInteger(FixedDouble(v, 0), spec.precision < 0 ? 0 : spec.precision);
-        case Spec::Fixed: return FixedDouble(v, spec.precision < 0 ? 2 : spec.precision);
-        case Spec::Number: return Group(FixedDouble(v, spec.precision < 0 ? 2 : spec.precision));
-        case Spec::Custom: return CustomText(v, spec);
+        case Spec::Decimal:
+            return PadInteger(FixedDouble(v, 0), spec.precision < 0 ? 0 : spec.precision);
+        case Spec::Fixed:
+            return FixedDouble(v, spec.precision < 0 ? 2 : spec.precision);
+        case Spec::Number:
+            return Group(FixedDouble(v, spec.precision < 0 ? 2 : spec.precision));
+        case Spec::Custom:
+            return CustomText(v, spec);
     }
     return ShortestDouble(v);
 }
@@ -303,7 +326,8 @@ std::string FormatArgs(std::string_view pattern, const std::vector<FormatArg>& a
         const std::string_view inner = pattern.substr(i + 1, close - i - 1);
         const size_t colon = inner.find(':');
         const std::string_view indexText = inner.substr(0, colon);
-        const std::string_view formatText = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
+        const std::string_view formatText =
+            colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
         size_t index = 0;
         const auto [end, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
         Spec spec;

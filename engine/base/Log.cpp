@@ -25,10 +25,14 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -42,7 +46,8 @@ void Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(s.mutex);
     if (level == LogLevel::Error) ++s.errorCount;
     if (level >= s.stderrLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                     message.data());
     }
     for (LogCapture* c : s.captures) c->entries.push_back({level, std::string(message)});
 }
@@ -94,8 +99,9 @@ int LogCapture::Count(LogLevel level) const {
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
-    return std::any_of(entries.begin(), entries.end(),
-                       [fragment](const LogEntry& e) { return e.message.find(fragment) != std::string::npos; });
+    return std::any_of(entries.begin(), entries.end(), [fragment](const LogEntry& e) {
+        return e.message.find(fragment) != std::string::npos;
+    });
 }
 
 }  // namespace eng

@@ -10,10 +10,18 @@ enum class LogLevel { Debug, Info, Warning, Error };
 
 namespace log {
 void Write(LogLevel level, std::string_view message);
-inline void Debug(std::string_view m) { Write(LogLevel::Debug, m); }
-inline void Info(std::string_view m) { Write(LogLevel::Info, m); }
-inline void Warning(std::string_view m) { Write(LogLevel::Warning, m); }
-inline void Error(std::string_view m) { Write(LogLevel::Error, m); }
+inline void Debug(std::string_view m) {
+    Write(LogLevel::Debug, m);
+}
+inline void Info(std::string_view m) {
+    Write(LogLevel::Info, m);
+}
+inline void Warning(std::string_view m) {
+    Write(LogLevel::Warning, m);
+}
+inline void Error(std::string_view m) {
+    Write(LogLevel::Error, m);
+}
 
 // Number of errors written since start (or since ResetErrorCount).
 int ErrorCount();
@@ -31,7 +39,7 @@ struct LogEntry {
 
 // While alive, every log line is also appended to `entries` (nestable; innermost and outer all receive).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;

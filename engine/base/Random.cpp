@@ -15,7 +15,9 @@ std::mt19937_64& Generator() {
 
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -38,6 +40,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return std::clamp(static_cast<float>(v), a, b);
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace eng

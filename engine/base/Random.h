@@ -1,11 +1,12 @@
 #pragma once
-// One seedable generator for the whole game. Integer draws exclude the upper bound, float draws include both ends.
+// One seedable generator for the whole game. Integer draws exclude the upper bound, float draws include both
+// ends.
 #include <cstdint>
 
 namespace eng {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);

@@ -7,8 +7,8 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes the code point starting at s[i]; returns the number of bytes it takes (at least 1). A malformed
-// sequence (stray continuation byte, overlong form, surrogate, above U+10FFFF, cut short) yields U+FFFD for its
-// lead byte and the continuation bytes that were valid so far, so decoding always moves on.
+// sequence (stray continuation byte, overlong form, surrogate, above U+10FFFF, cut short) yields U+FFFD for
+// its lead byte and the continuation bytes that were valid so far, so decoding always moves on.
 size_t DecodeAt(std::string_view s, size_t i, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) {
@@ -54,7 +54,9 @@ size_t DecodeAt(std::string_view s, size_t i, char32_t& cp) {
     return len;
 }
 
-size_t Units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
+size_t Units(char32_t cp) {
+    return cp >= 0x10000 ? 2 : 1;
+}
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
-// Base of everything the scene owns (nodes and components), and the weak handle Ref<T> that every other holder
-// uses. A Ref reads empty from the moment its object is destroyed (Destroy() marks it; the memory goes at the end
-// of the frame), so no closure tied to an object runs on a destroyed one.
+// Base of everything the scene owns (nodes and components), and the weak handle Ref<T> that every other
+// holder uses. A Ref reads empty from the moment its object is destroyed (Destroy() marks it; the memory goes
+// at the end of the frame), so no closure tied to an object runs on a destroyed one.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,7 +13,7 @@ struct ObjectLife {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<ObjectLife>()) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) : life_(std::make_shared<ObjectLife>()) {}
@@ -23,18 +23,19 @@ public:
     bool IsAlive() const { return life_->alive; }
     const std::shared_ptr<ObjectLife>& Life() const { return life_; }
 
-protected:
+  protected:
     void MarkDestroyed() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<ObjectLife> life_;
 };
 
-// Weak handle: get() is nullptr once the object is destroyed. operator-> on an empty Ref throws std::logic_error
-// naming the type, which the engine's dispatch catches and logs (the current step stops, the game goes on).
+// Weak handle: get() is nullptr once the object is destroyed. operator-> on an empty Ref throws
+// std::logic_error naming the type, which the engine's dispatch catches and logs (the current step stops, the
+// game goes on).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -56,9 +57,12 @@ public:
     T& operator*() const { return *operator->(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { life_.reset(); ptr_ = nullptr; }
+    void reset() {
+        life_.reset();
+        ptr_ = nullptr;
+    }
 
-private:
+  private:
     std::weak_ptr<ObjectLife> life_;
     T* ptr_ = nullptr;
 };

@@ -9,7 +9,7 @@
 namespace eng {
 
 class Scene {
-public:
+  public:
     Scene(int index, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -24,7 +24,7 @@ public:
     // Find("Canvas/gamePanel(Clone)/upLvBtn"): a path from the scene root (see Node::Find).
     Node* Find(std::string_view path) const { return root_->Find(path); }
 
-private:
+  private:
     int index_;
     std::string name_;
     std::unique_ptr<Node> root_;

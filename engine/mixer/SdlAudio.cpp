@@ -9,7 +9,9 @@
 
 namespace eng {
 namespace {
-int MixVolume(float v) { return static_cast<int>(Clamp01(v) * MIX_MAX_VOLUME + 0.5f); }
+int MixVolume(float v) {
+    return static_cast<int>(Clamp01(v) * MIX_MAX_VOLUME + 0.5f);
+}
 
 std::string ClipFile(const std::string& clip) {
     try {
@@ -60,7 +62,9 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop, float volume) {
     if (appPaused_) Mix_PauseMusic();
 }
 
-void SdlAudio::SetMusicVolume(float volume) { Mix_VolumeMusic(MixVolume(volume)); }
+void SdlAudio::SetMusicVolume(float volume) {
+    Mix_VolumeMusic(MixVolume(volume));
+}
 
 void SdlAudio::PauseMusic() {
     musicPaused_ = true;

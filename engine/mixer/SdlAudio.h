@@ -1,7 +1,7 @@
 #pragma once
-// The SDL2_mixer backend: the music as a mixer music stream, sounds on mixer channels (16, overlapping; a sound
-// finding every channel busy is dropped). Clips are WAV files <root>/<clip>.wav, each loaded once. A clip that is
-// missing logs one warning and plays nothing.
+// The SDL2_mixer backend: the music as a mixer music stream, sounds on mixer channels (16, overlapping; a
+// sound finding every channel busy is dropped). Clips are WAV files <root>/<clip>.wav, each loaded once. A
+// clip that is missing logs one warning and plays nothing.
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +14,7 @@ struct Mix_Chunk;
 namespace eng {
 
 class SdlAudio final : public AudioBackend {
-public:
+  public:
     // Opens the sound device; nullptr (and one info line) when there is none.
     static std::unique_ptr<SdlAudio> Open();
     ~SdlAudio() override;
@@ -28,7 +28,7 @@ public:
     void PlaySound(const std::string& clip, float volume) override;
     void SetAppPaused(bool paused) override;
 
-private:
+  private:
     SdlAudio() = default;
     Mix_Chunk* Chunk(const std::string& clip);
     Mix_Music* music_ = nullptr;

@@ -11,7 +11,7 @@ namespace eng {
 class EventLog;
 
 class CallRecorder {
-public:
+  public:
     std::vector<ServiceCall> calls;
 
     // Also writes each call to this log (nullptr: none). The log must outlive its use.
@@ -23,12 +23,12 @@ public:
     const ServiceCall* Last(std::string_view call, std::string_view name = "") const;
     void Clear() { calls.clear(); }
 
-protected:
+  protected:
     explicit CallRecorder(std::string service) : service_(std::move(service)) {}
     ~CallRecorder() = default;
     void Record(std::string call, std::string name, nlohmann::json properties = nlohmann::json::object());
 
-private:
+  private:
     std::string service_;
     EventLog* sink_ = nullptr;
 };

@@ -10,11 +10,16 @@ IAdMediation::~IAdMediation() = default;
 
 const char* IAdMediation::EventName(AdEventType type) {
     switch (type) {
-        case AdEventType::Reward: return "reward";
-        case AdEventType::Shown: return "shown";
-        case AdEventType::Closed: return "closed";
-        case AdEventType::Failed: return "failed";
-        case AdEventType::Clicked: return "clicked";
+        case AdEventType::Reward:
+            return "reward";
+        case AdEventType::Shown:
+            return "shown";
+        case AdEventType::Closed:
+            return "closed";
+        case AdEventType::Failed:
+            return "failed";
+        case AdEventType::Clicked:
+            return "clicked";
     }
     return "?";
 }
@@ -29,11 +34,21 @@ void IAdMediation::Deliver(AdEvent event) {
         if (alive.expired()) return;
         AdCallback* slot = nullptr;
         switch (event.type) {
-            case AdEventType::Reward: slot = &callbacks.onReward; break;
-            case AdEventType::Shown: slot = &callbacks.onShown; break;
-            case AdEventType::Closed: slot = &callbacks.onClosed; break;
-            case AdEventType::Failed: slot = &callbacks.onFailed; break;
-            case AdEventType::Clicked: slot = &callbacks.onClicked; break;
+            case AdEventType::Reward:
+                slot = &callbacks.onReward;
+                break;
+            case AdEventType::Shown:
+                slot = &callbacks.onShown;
+                break;
+            case AdEventType::Closed:
+                slot = &callbacks.onClosed;
+                break;
+            case AdEventType::Failed:
+                slot = &callbacks.onFailed;
+                break;
+            case AdEventType::Clicked:
+                slot = &callbacks.onClicked;
+                break;
         }
         // A copy: the handler may replace itself while it runs, which would destroy the running closure.
         AdCallback handler = slot ? *slot : AdCallback{};

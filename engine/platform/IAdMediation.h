@@ -1,11 +1,11 @@
 #pragma once
 // The ad-mediation service client the game talks to: rewarded videos and interstitials by placement name.
 //
-// Events (reward, shown, closed, failed, clicked) reach the handlers the client has set in `callbacks`. They always
-// arrive asynchronously on the main thread, through eng::Engine::Post (phase 1 of a later frame), never inside the
-// show call that caused them. The handler that runs is the one set when the event is delivered, so replacing or
-// clearing a handler before then is how a client unsubscribes. With no engine running an event is dropped with a
-// warning.
+// Events (reward, shown, closed, failed, clicked) reach the handlers the client has set in `callbacks`. They
+// always arrive asynchronously on the main thread, through eng::Engine::Post (phase 1 of a later frame),
+// never inside the show call that caused them. The handler that runs is the one set when the event is
+// delivered, so replacing or clearing a handler before then is how a client unsubscribes. With no engine
+// running an event is dropped with a warning.
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,7 +36,7 @@ struct AdCallbacks {
 };
 
 class IAdMediation {
-public:
+  public:
     IAdMediation();
     virtual ~IAdMediation();
     IAdMediation(const IAdMediation&) = delete;
@@ -59,11 +59,11 @@ public:
 
     static const char* EventName(AdEventType type);
 
-protected:
+  protected:
     // Queues an event for the main thread (see above). Call from the main thread.
     void Deliver(AdEvent event);
 
-private:
+  private:
     std::shared_ptr<int> alive_;  // queued events of a destroyed client are dropped
 };
 

@@ -1,15 +1,14 @@
 #pragma once
-// The event-analytics service client: automatic tracking, user properties (set, set once per install, add to a
-// number) and named events with a JSON object of properties. Values are JSON so that integers stay integers and
-// texts stay texts.
-#include <string>
-
+// The event-analytics service client: automatic tracking, user properties (set, set once per install, add to
+// a number) and named events with a JSON object of properties. Values are JSON so that integers stay integers
+// and texts stay texts.
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace eng {
 
 class IAnalytics {
-public:
+  public:
     virtual ~IAnalytics() = default;
     // Turns on every kind of automatic event the service tracks (start, end, install...).
     virtual void EnableAutoTrack() = 0;

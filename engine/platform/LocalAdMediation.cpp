@@ -27,19 +27,25 @@ std::optional<LocalAdMediation::Mode> LocalAdMediation::ParseMode(std::string_vi
 
 const char* LocalAdMediation::ModeName(Mode mode) {
     switch (mode) {
-        case Mode::Fill: return "fill";
-        case Mode::NoFill: return "nofill";
-        case Mode::NoReward: return "noreward";
+        case Mode::Fill:
+            return "fill";
+        case Mode::NoFill:
+            return "nofill";
+        case Mode::NoReward:
+            return "noreward";
     }
     return "?";
 }
 
 bool LocalAdMediation::IsWellFormedAppKey(std::string_view key) {
-    return key.size() == 8 &&
-           std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return key.size() == 8 && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
-double LocalAdMediation::Now() { return Engine::HasCurrent() ? Engine::Current().time() : 0.0; }
+double LocalAdMediation::Now() {
+    return Engine::HasCurrent() ? Engine::Current().time() : 0.0;
+}
 
 bool LocalAdMediation::HasUnit(AdUnit unit) const {
     return std::find(units_.begin(), units_.end(), unit) != units_.end();
@@ -50,7 +56,8 @@ void LocalAdMediation::Init(const std::string& appKey, const std::vector<AdUnit>
     if (appKey.empty())
         log::Info("ads: no app key is set (setting ads.appKey); the local ads run without one");
     else if (!IsWellFormedAppKey(appKey))
-        log::Warning("ads: the app key is not 8 lowercase hexadecimal characters; check the ads.appKey setting");
+        log::Warning(
+            "ads: the app key is not 8 lowercase hexadecimal characters; check the ads.appKey setting");
     if (initialised_) {
         log::Warning("ads: Init called again; the ad units of the first call stay");
         return;
@@ -68,7 +75,8 @@ void LocalAdMediation::CatchUp() {
 
 bool LocalAdMediation::IsRewardedReady() {
     CatchUp();
-    return initialised_ && mode_ != Mode::NoFill && !IsShowing() && rewardedReadyAt_ && Now() >= *rewardedReadyAt_;
+    return initialised_ && mode_ != Mode::NoFill && !IsShowing() && rewardedReadyAt_ &&
+           Now() >= *rewardedReadyAt_;
 }
 
 bool LocalAdMediation::IsInterstitialReady() {
@@ -79,7 +87,8 @@ bool LocalAdMediation::IsInterstitialReady() {
 
 void LocalAdMediation::LoadInterstitial() {
     if (!initialised_ || !HasUnit(AdUnit::Interstitial) || mode_ == Mode::NoFill) return;
-    if (!interstitialReadyAt_) interstitialReadyAt_ = Now() + kInterstitialLoadSeconds;  // a load under way goes on
+    if (!interstitialReadyAt_)
+        interstitialReadyAt_ = Now() + kInterstitialLoadSeconds;  // a load under way goes on
 }
 
 void LocalAdMediation::ShowRewarded(const std::string& placement) {
@@ -125,6 +134,8 @@ void LocalAdMediation::LoadBanner(BannerPosition position) {
     bannerPosition_ = position;
 }
 
-void LocalAdMediation::HideBanner() { bannerShown_ = false; }
+void LocalAdMediation::HideBanner() {
+    bannerShown_ = false;
+}
 
 }  // namespace eng

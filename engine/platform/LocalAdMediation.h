@@ -1,9 +1,11 @@
 #pragma once
-// The ad-mediation service of this build: no network, every ad is the local full-screen overlay (LocalAdOverlay).
+// The ad-mediation service of this build: no network, every ad is the local full-screen overlay
+// (LocalAdOverlay).
 //   - Init(appKey, units): the key is only checked for its form (8 lowercase hexadecimal characters; a bad or
 //     missing one is reported without its value) and never kept. Nothing is ready before Init.
 //   - Rewarded videos are ready kRewardedLoadSeconds after Init and again that long after each show ends.
-//   - Interstitials load only when asked: ready kInterstitialLoadSeconds after LoadInterstitial; a show uses one up.
+//   - Interstitials load only when asked: ready kInterstitialLoadSeconds after LoadInterstitial; a show uses
+//   one up.
 //   - A show puts the overlay on screen for kShowSeconds; every tap on it reports Clicked. When it ends the
 //     service reports, by mode:
 //         Fill      rewarded: Reward, then Closed        interstitial: Shown, then Closed
@@ -23,7 +25,7 @@ namespace eng {
 class LocalAdOverlay;
 
 class LocalAdMediation final : public IAdMediation {
-public:
+  public:
     enum class Mode { Fill, NoFill, NoReward };
 
     static constexpr float kRewardedLoadSeconds = 2;
@@ -58,11 +60,11 @@ public:
     bool bannerShown() const { return bannerShown_; }
     BannerPosition bannerPosition() const { return bannerPosition_; }
 
-private:
+  private:
     static double Now();
     bool HasUnit(AdUnit unit) const;
-    // An overlay destroyed by someone else (a scene host tearing down) ends its show without a report; the next
-    // rewarded video then loads as after any show.
+    // An overlay destroyed by someone else (a scene host tearing down) ends its show without a report; the
+    // next rewarded video then loads as after any show.
     void CatchUp();
     void Show(AdKind kind, const std::string& placement);
     void Finished(AdKind kind, const std::string& placement);

@@ -20,7 +20,8 @@ void LocalAttribution::CheckKey(const std::string& devKey) {
     if (devKey.empty() || IsWellFormedDevKey(devKey) || warnedKey_) return;
     // Never the value: only that it does not look like one.
     warnedKey_ = true;
-    log::Warning("attribution: the dev key is not 22 letters and digits; check the attribution.devKey setting");
+    log::Warning(
+        "attribution: the dev key is not 22 letters and digits; check the attribution.devKey setting");
 }
 
 void LocalAttribution::SetDevKey(const std::string& devKey) {
@@ -51,7 +52,8 @@ void LocalAttribution::Start() {
     Write("Start", "");
 }
 
-void LocalAttribution::SendEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {
+void LocalAttribution::SendEvent(const std::string& eventName,
+                                 const std::map<std::string, std::string>& values) {
     nlohmann::json props = nlohmann::json::object();
     for (const auto& [k, v] : values) props[k] = v;
     Write("SendEvent", eventName, std::move(props));

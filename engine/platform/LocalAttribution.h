@@ -1,16 +1,15 @@
 #pragma once
-// The install-attribution service of this build: nothing leaves the device, every call is appended to the event
-// log (service "attribution"), in the same shape as the recording fake:
+// The install-attribution service of this build: nothing leaves the device, every call is appended to the
+// event log (service "attribution"), in the same shape as the recording fake:
 //   SetDevKey, Init    name "set" ("" when no key was given): the key itself is never kept, logged or written
 //   SetAppId           name = the app id
 //   SetCollection      name "imei" / "androidId", properties {"collect": bool}
 //   Start              name ""
 //   SendEvent          name = the event, properties = its string values
-// Without a log the calls are dropped. A dev key that is not 22 letters and digits is reported (without its value)
-// as a warning; the service runs with or without a key.
-#include <string_view>
-
+// Without a log the calls are dropped. A dev key that is not 22 letters and digits is reported (without its
+// value) as a warning; the service runs with or without a key.
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/platform/IAttribution.h"
 
@@ -19,7 +18,7 @@ namespace eng {
 class EventLog;
 
 class LocalAttribution final : public IAttribution {
-public:
+  public:
     // `log` may be null; it must outlive this service.
     explicit LocalAttribution(EventLog* log = nullptr) : log_(log) {}
 
@@ -34,12 +33,14 @@ public:
     bool initialised() const { return initialised_; }
     bool started() const { return started_; }
     const std::string& appId() const { return appId_; }
-    bool collects(Collection what) const { return what == Collection::Imei ? collectImei_ : collectAndroidId_; }
+    bool collects(Collection what) const {
+        return what == Collection::Imei ? collectImei_ : collectAndroidId_;
+    }
 
     // 22 ASCII letters and digits.
     static bool IsWellFormedDevKey(std::string_view key);
 
-private:
+  private:
     void Write(std::string call, std::string name, nlohmann::json properties = nlohmann::json::object());
     void CheckKey(const std::string& devKey);
     EventLog* log_;

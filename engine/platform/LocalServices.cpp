@@ -36,8 +36,8 @@ LocalServicesOptions LocalServices::FromSettings(const std::string& savePath) {
     const std::string mode = Settings::Get(kAdsModeKey, "fill");
     const auto parsed = LocalAdMediation::ParseMode(mode);
     if (!parsed)
-        throw std::invalid_argument(std::string("setting ") + kAdsModeKey + " must be fill, nofill or noreward, not \"" +
-                                    mode + "\"");
+        throw std::invalid_argument(std::string("setting ") + kAdsModeKey +
+                                    " must be fill, nofill or noreward, not \"" + mode + "\"");
     o.adsMode = *parsed;
     o.eventsPath = Settings::Get(kEventsFileKey, DefaultEventsPath(savePath));
     return o;

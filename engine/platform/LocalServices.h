@@ -7,8 +7,8 @@
 //   "events.file"         the event log (default kEventsFileName beside the save file)
 //   "ads.appKey"          the ad-mediation app key (8 lowercase hexadecimal characters)
 //   "attribution.devKey"  the attribution dev key (22 letters and digits)
-// The two keys are secrets: the game hands them to the services, which never log or write them. Without them the
-// services run all the same.
+// The two keys are secrets: the game hands them to the services, which never log or write them. Without them
+// the services run all the same.
 #include <memory>
 #include <string>
 
@@ -26,7 +26,7 @@ struct LocalServicesOptions {
 };
 
 class LocalServices {
-public:
+  public:
     static constexpr const char* kAdsModeKey = "ads.mode";
     static constexpr const char* kEventsFileKey = "events.file";
     static constexpr const char* kAppKeyKey = "ads.appKey";
@@ -52,7 +52,7 @@ public:
     // kEventsFileName in the folder of the save file (the working folder when it has none).
     static std::string DefaultEventsPath(const std::string& savePath);
 
-private:
+  private:
     std::unique_ptr<EventLog> log_;
     std::unique_ptr<LocalAdMediation> ads_;
     std::unique_ptr<LocalAnalytics> analytics_;

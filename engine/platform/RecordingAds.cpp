@@ -4,10 +4,14 @@ namespace eng {
 
 const char* RecordingAds::UnitName(AdUnit unit) {
     switch (unit) {
-        case AdUnit::RewardedVideo: return "RewardedVideo";
-        case AdUnit::Interstitial: return "Interstitial";
-        case AdUnit::Offerwall: return "Offerwall";
-        case AdUnit::Banner: return "Banner";
+        case AdUnit::RewardedVideo:
+            return "RewardedVideo";
+        case AdUnit::Interstitial:
+            return "Interstitial";
+        case AdUnit::Offerwall:
+            return "Offerwall";
+        case AdUnit::Banner:
+            return "Banner";
     }
     return "?";
 }
@@ -45,13 +49,18 @@ void RecordingAds::LoadBanner(BannerPosition position) {
     Record("LoadBanner", lastBanner_);
 }
 
-void RecordingAds::HideBanner() { Record("HideBanner", ""); }
+void RecordingAds::HideBanner() {
+    Record("HideBanner", "");
+}
 
 const std::string& RecordingAds::lastPlacement(AdKind kind) const {
     switch (kind) {
-        case AdKind::Rewarded: return lastRewarded_;
-        case AdKind::Interstitial: return lastInterstitial_;
-        case AdKind::Banner: return lastBanner_;
+        case AdKind::Rewarded:
+            return lastRewarded_;
+        case AdKind::Interstitial:
+            return lastInterstitial_;
+        case AdKind::Banner:
+            return lastBanner_;
     }
     return lastRewarded_;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// An ad service for tests: availability is scripted, every call is recorded (service "ads"), and the test makes
-// the service report reward / shown / closed / clicked / failed. Reports go through the engine's main-thread
-// queue like a real client's, so they reach the handlers in phase 1 of the next frame.
+// An ad service for tests: availability is scripted, every call is recorded (service "ads"), and the test
+// makes the service report reward / shown / closed / clicked / failed. Reports go through the engine's
+// main-thread queue like a real client's, so they reach the handlers in phase 1 of the next frame.
 //   ShowRewarded / ShowInterstitial with nothing ready report failed. A shown interstitial is used up;
 //   LoadInterstitial makes one ready when interstitialLoads is set.
 #include "engine/platform/CallRecorder.h"
@@ -10,7 +10,7 @@
 namespace eng {
 
 class RecordingAds final : public IAdMediation, public CallRecorder {
-public:
+  public:
     RecordingAds() : CallRecorder("ads") {}
 
     bool rewardedReady = true;
@@ -37,7 +37,7 @@ public:
 
     static const char* UnitName(AdUnit unit);
 
-private:
+  private:
     std::string lastRewarded_, lastInterstitial_, lastBanner_;
 };
 

@@ -11,7 +11,7 @@
 namespace eng {
 
 class RecordingAttribution final : public IAttribution, public CallRecorder {
-public:
+  public:
     RecordingAttribution() : CallRecorder("attribution") {}
     void SetDevKey(const std::string& devKey) override;
     void SetAppId(const std::string& appId) override;

@@ -7,7 +7,8 @@ nlohmann::ordered_json ServiceCall::ToJson() const {
     j["service"] = service;
     j["call"] = call;
     j["name"] = name;
-    j["properties"] = properties.is_null() ? nlohmann::ordered_json::object() : nlohmann::ordered_json(properties);
+    j["properties"] =
+        properties.is_null() ? nlohmann::ordered_json::object() : nlohmann::ordered_json(properties);
     return j;
 }
 

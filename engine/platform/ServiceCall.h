@@ -1,9 +1,8 @@
 #pragma once
 // One call the game made to an outside service, as the recording fakes and the event log keep it.
 // Keys and secrets are never kept: the setters of keys record the name "set" and no value.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace eng {
 

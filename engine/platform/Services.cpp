@@ -5,7 +5,7 @@ namespace eng {
 namespace {
 
 class NoAds final : public IAdMediation {
-public:
+  public:
     void Init(const std::string&, const std::vector<AdUnit>&) override {}
     bool IsRewardedReady() override { return false; }
     void ShowRewarded(const std::string&) override {}
@@ -17,7 +17,7 @@ public:
 };
 
 class NoAnalytics final : public IAnalytics {
-public:
+  public:
     void EnableAutoTrack() override {}
     void SetUserProperty(const std::string&, const nlohmann::json&) override {}
     void SetUserPropertyOnce(const std::string&, const nlohmann::json&) override {}
@@ -26,7 +26,7 @@ public:
 };
 
 class NoAttribution final : public IAttribution {
-public:
+  public:
     void SetDevKey(const std::string&) override {}
     void SetAppId(const std::string&) override {}
     void SetCollection(Collection, bool) override {}
@@ -63,12 +63,26 @@ IAttribution& Services::Attribution() {
     return State().attribution ? *State().attribution : none;
 }
 
-void Services::SetAds(IAdMediation* ads) { State().ads = ads; }
-void Services::SetAnalytics(IAnalytics* analytics) { State().analytics = analytics; }
-void Services::SetAttribution(IAttribution* attribution) { State().attribution = attribution; }
-bool Services::HasAds() { return State().ads != nullptr; }
-bool Services::HasAnalytics() { return State().analytics != nullptr; }
-bool Services::HasAttribution() { return State().attribution != nullptr; }
-void Services::Reset() { State() = Installed{}; }
+void Services::SetAds(IAdMediation* ads) {
+    State().ads = ads;
+}
+void Services::SetAnalytics(IAnalytics* analytics) {
+    State().analytics = analytics;
+}
+void Services::SetAttribution(IAttribution* attribution) {
+    State().attribution = attribution;
+}
+bool Services::HasAds() {
+    return State().ads != nullptr;
+}
+bool Services::HasAnalytics() {
+    return State().analytics != nullptr;
+}
+bool Services::HasAttribution() {
+    return State().attribution != nullptr;
+}
+void Services::Reset() {
+    State() = Installed{};
+}
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
-// Where the game finds its outside services. Each accessor returns the installed implementation, or a do-nothing
-// one when none is installed (no ad is ever ready, analytics and attribution calls are ignored), so a game started
-// without services never crashes on them. Main thread only.
+// Where the game finds its outside services. Each accessor returns the installed implementation, or a
+// do-nothing one when none is installed (no ad is ever ready, analytics and attribution calls are ignored),
+// so a game started without services never crashes on them. Main thread only.
 #include "engine/platform/IAdMediation.h"
 #include "engine/platform/IAnalytics.h"
 #include "engine/platform/IAttribution.h"
@@ -9,7 +9,7 @@
 namespace eng {
 
 class Services {
-public:
+  public:
     static IAdMediation& Ads();
     static IAnalytics& Analytics();
     static IAttribution& Attribution();

@@ -43,8 +43,9 @@ bool StoreCommitService::CommitNow(int busyWaitMs) {
         // A store that cannot be written fails every frame; one error per run of failures is enough.
         if (!failing_) {
             if (busy)
-                log::Warning("the save file is busy (another program holds it); saving is retried every frame: " +
-                             error);
+                log::Warning(
+                    "the save file is busy (another program holds it); saving is retried every frame: " +
+                    error);
             else
                 log::Error("saving the game failed (retried every frame): " + error);
         }

@@ -139,7 +139,6 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
 }
 
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
-
     std::unique_ptr<PrefStore> store(new PrefStore());
     store->path_ = path;
     store->db_ = std::make_unique<Db>();
@@ -154,8 +153,8 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
     sqlite3_busy_timeout(db.handle, 500);
     if (sqlite3_db_readonly(db.handle, "main") == 1) Fail(path, "is read-only");
 
-    // Everything is read and checked before the first write, so a file we refuse is not changed. A save is an empty
-    // database or one whose only table is ours: another program's database is never written into.
+    // Everything is read and checked before the first write, so a file we refuse is not changed. A save is an
+    // empty database or one whose only table is ours: another program's database is never written into.
     {
         sqlite3_stmt* st = db.Prepare("SELECT type, name FROM sqlite_master");
         int rc;
@@ -166,8 +165,9 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
             if (type == "index" && name.rfind("sqlite_autoindex_prefs_", 0) == 0) continue;
             if (type != "table" || name != "prefs") {
                 sqlite3_finalize(st);
-                Fail(path, "holds the " + type + " \"" + name +
-                               "\" of another program, so it is no save of this game (it was left untouched)");
+                Fail(path,
+                     "holds the " + type + " \"" + name +
+                         "\" of another program, so it is no save of this game (it was left untouched)");
             }
             haveTable = true;
         }
@@ -355,7 +355,8 @@ void PrefStore::Commit(int busyWaitMs) {
     Db& db = *db_;
     sqlite3_busy_timeout(db.handle, busyWaitMs > 0 ? busyWaitMs : 0);
     if (!db.Exec("BEGIN IMMEDIATE")) {
-        const std::string what = "preference file \"" + path_ + "\" cannot be written (changes kept): " + db.Error();
+        const std::string what =
+            "preference file \"" + path_ + "\" cannot be written (changes kept): " + db.Error();
         if ((sqlite3_errcode(db.handle) & 0xff) == SQLITE_BUSY) throw PrefStoreBusy(what);
         throw PrefStoreError(what);
     }

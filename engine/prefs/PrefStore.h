@@ -1,13 +1,14 @@
 #pragma once
 // The key-value preference store: ints, floats and strings by key.
-// The in-memory map is authoritative; Commit() writes the keys changed since the last commit to the SQLite file in
-// one transaction (the engine commits once per frame and at pause and quit), so a crash loses at most the last
-// frame and never leaves a half-written one. Table layout (fixed, tools read it):
-//   CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), value)
-// ints are stored as INTEGER, floats as REAL (which holds every float exactly), strings as TEXT. The file is kept in
-// WAL mode with synchronous=NORMAL: a killed process never loses a committed frame.
-// A NaN float is kept as NULL (SQLite has no NaN) and reads back as NaN. Closing a store with changes that were
-// never committed logs a warning and drops them.
+// The in-memory map is authoritative; Commit() writes the keys changed since the last commit to the SQLite
+// file in one transaction (the engine commits once per frame and at pause and quit), so a crash loses at most
+// the last frame and never leaves a half-written one. Table layout (fixed, tools read it):
+//   CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')),
+//   value)
+// ints are stored as INTEGER, floats as REAL (which holds every float exactly), strings as TEXT. The file is
+// kept in WAL mode with synchronous=NORMAL: a killed process never loses a committed frame. A NaN float is
+// kept as NULL (SQLite has no NaN) and reads back as NaN. Closing a store with changes that were never
+// committed logs a warning and drops them.
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,23 +22,24 @@ namespace eng {
 
 // The save file cannot be opened or read. The game does not start over it and never overwrites it.
 class PrefStoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
-// The save file is held by another connection's write transaction; nothing was written (the changes are kept).
+// The save file is held by another connection's write transaction; nothing was written (the changes are
+// kept).
 class PrefStoreBusy : public PrefStoreError {
-public:
+  public:
     using PrefStoreError::PrefStoreError;
 };
 
 class PrefStore {
-public:
+  public:
     using Value = std::variant<int, float, std::string>;
 
-    // Opens (creating when absent, with its folder) the SQLite file and loads every key. Throws PrefStoreError naming
-    // the path when the file cannot be opened, is not a SQLite database, has a prefs table of another shape or holds
-    // a row it cannot read; such a file is left exactly as it was.
+    // Opens (creating when absent, with its folder) the SQLite file and loads every key. Throws
+    // PrefStoreError naming the path when the file cannot be opened, is not a SQLite database, has a prefs
+    // table of another shape or holds a row it cannot read; such a file is left exactly as it was.
     static std::unique_ptr<PrefStore> OpenFile(const std::string& path);
     // A store that never touches disk (tests).
     static std::unique_ptr<PrefStore> InMemory();
@@ -56,22 +58,22 @@ public:
     void DeleteAll();
 
     // Writes the pending changes in one transaction. Throws PrefStoreError if the file cannot be written
-    // (the pending changes are kept for the next try). While a PrefTransaction is open nothing is written (a frame
-    // must never store half of one); the changes go out with the first commit after it ends. A file that another
-    // connection holds busy throws PrefStoreBusy after waiting at most busyWaitMs (0: at once, so a frame never
-    // stalls on it).
+    // (the pending changes are kept for the next try). While a PrefTransaction is open nothing is written (a
+    // frame must never store half of one); the changes go out with the first commit after it ends. A file
+    // that another connection holds busy throws PrefStoreBusy after waiting at most busyWaitMs (0: at once,
+    // so a frame never stalls on it).
     void Commit(int busyWaitMs = 0);
     bool HasPendingChanges() const;
     size_t KeyCount() const;
     const std::string& Path() const { return path_; }
 
-    // The store the game uses (set by the host at boot). Current() throws std::logic_error when none is installed.
-    // A store that is destroyed while installed uninstalls itself.
+    // The store the game uses (set by the host at boot). Current() throws std::logic_error when none is
+    // installed. A store that is destroyed while installed uninstalls itself.
     static PrefStore& Current();
     static bool HasCurrent();
     static void SetCurrent(PrefStore* store);
 
-private:
+  private:
     friend class PrefTransaction;
     PrefStore() = default;
     static std::unique_ptr<PrefStore> Open(const std::string& path);
@@ -87,18 +89,18 @@ private:
     void Put(std::string_view key, std::optional<Value> v);
 };
 
-// All-or-nothing group of changes: unless Done() is called, the destructor puts every key changed inside it back
-// as it was (used by the first-run defaults, so a failure cannot leave a half-made save). Not nestable: opening a
-// second one on the same store throws std::logic_error.
+// All-or-nothing group of changes: unless Done() is called, the destructor puts every key changed inside it
+// back as it was (used by the first-run defaults, so a failure cannot leave a half-made save). Not nestable:
+// opening a second one on the same store throws std::logic_error.
 class PrefTransaction {
-public:
+  public:
     explicit PrefTransaction(PrefStore& store);
     ~PrefTransaction();
     PrefTransaction(const PrefTransaction&) = delete;
     PrefTransaction& operator=(const PrefTransaction&) = delete;
     void Done();
 
-private:
+  private:
     PrefStore& store_;
     std::map<std::string, std::optional<PrefStore::Value>, std::less<>> journal_;
     std::set<std::string, std::less<>> wasPending_;

@@ -38,14 +38,17 @@ void Raycast(TapResult& r) {
 std::string Taker(const TapResult& r) {
     if (!r.hit) return "nothing (no element that takes taps is there)";
     std::string s = "\"" + TapProbe::Describe(r.hit.get()) + "\"";
-    if (r.handler && r.handler.get() != r.hit.get()) s += " (handled by \"" + TapProbe::Describe(r.handler.get()) + "\")";
+    if (r.handler && r.handler.get() != r.hit.get())
+        s += " (handled by \"" + TapProbe::Describe(r.handler.get()) + "\")";
     if (!r.handler) s += " (no handler: the tap would be swallowed)";
     return s;
 }
 
 }  // namespace
 
-std::string TapProbe::Describe(const Node* node) { return node ? node->Path() : std::string("(none)"); }
+std::string TapProbe::Describe(const Node* node) {
+    return node ? node->Path() : std::string("(none)");
+}
 
 Vec2 TapProbe::ScreenCentre(const Node& node) {
     const auto corners = node.GetWorldCorners();

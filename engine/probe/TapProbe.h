@@ -1,9 +1,9 @@
 #pragma once
-// Decides whether a tap aimed at a node would reach it, the way a finger would: the node's rectangle centre is
-// turned into a screen point and the real raycaster (EventSystem::RaycastAll) says what is topmost there. The tap
-// is good when that topmost hit is the node itself or one of its descendants. Otherwise the result names the node
-// that would take the tap instead (an overlay, a mask's neighbour, whatever is behind a node at scale 0).
-// No test framework here: the harness, the script runner and tools share it.
+// Decides whether a tap aimed at a node would reach it, the way a finger would: the node's rectangle centre
+// is turned into a screen point and the real raycaster (EventSystem::RaycastAll) says what is topmost there.
+// The tap is good when that topmost hit is the node itself or one of its descendants. Otherwise the result
+// names the node that would take the tap instead (an overlay, a mask's neighbour, whatever is behind a node
+// at scale 0). No test framework here: the harness, the script runner and tools share it.
 #include <string>
 #include <string_view>
 
@@ -24,7 +24,7 @@ struct TapResult {
 };
 
 class TapProbe {
-public:
+  public:
     // Aims at the node found by path from the scene root (Engine::FindNode).
     static TapResult Check(std::string_view path);
     static TapResult Check(Node* target);

@@ -1,6 +1,6 @@
 #pragma once
-// A material: a named shader choice ("UIGray" desaturates) plus named float and vector parameters (the tutorial
-// spotlight's hole centre, size and shape). Images hold a shared material or their own instance.
+// A material: a named shader choice ("UIGray" desaturates) plus named float and vector parameters (the
+// tutorial spotlight's hole centre, size and shape). Images hold a shared material or their own instance.
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +14,7 @@ struct Vec4 {
 };
 
 class Material {
-public:
+  public:
     explicit Material(std::string name = "Default", std::string shader = "default")
         : name(std::move(name)), shader(std::move(shader)) {}
     std::string name;
@@ -32,7 +32,7 @@ public:
     const std::map<std::string, float>& floats() const { return floats_; }
     const std::map<std::string, Vec4>& vectors() const { return vectors_; }
 
-private:
+  private:
     std::map<std::string, float> floats_;
     std::map<std::string, Vec4> vectors_;
 };

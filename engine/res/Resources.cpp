@@ -59,9 +59,13 @@ std::optional<std::string> ReadFile(const std::string& file) {
 
 }  // namespace
 
-void Resources::SetRoot(std::string root) { RootStorage() = std::move(root); }
+void Resources::SetRoot(std::string root) {
+    RootStorage() = std::move(root);
+}
 
-const std::string& Resources::Root() { return RootStorage(); }
+const std::string& Resources::Root() {
+    return RootStorage();
+}
 
 std::string Resources::FilePath(std::string_view resourcePath, std::string_view extension) {
     CheckResourcePath(resourcePath);
@@ -92,6 +96,8 @@ std::optional<std::string> Resources::TryLoadText(std::string_view path, std::st
     return ReadFile(FilePath(path, extension));
 }
 
-bool Resources::Exists(std::string_view path, std::string_view extension) { return IsFile(FilePath(path, extension)); }
+bool Resources::Exists(std::string_view path, std::string_view extension) {
+    return IsFile(FilePath(path, extension));
+}
 
 }  // namespace eng

@@ -65,7 +65,9 @@ bool DesktopHost::WaitEvents(int timeoutMs) {
 
 void DesktopHost::Handle(const SDL_Event& e) {
     const Uint32 id = window_ ? SDL_GetWindowID(window_) : 0;
-    auto device = [&](int x, int y) { return WindowToDevice(x, y, width_, height_, Screen::width(), Screen::height()); };
+    auto device = [&](int x, int y) {
+        return WindowToDevice(x, y, width_, height_, Screen::width(), Screen::height());
+    };
     switch (e.type) {
         case SDL_QUIT:
             closed_ = true;
@@ -73,16 +75,25 @@ void DesktopHost::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.windowID != id) break;
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focusLost_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focusLost_ = false;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                     minimised_ = false;
                     break;
-                default: break;
+                default:
+                    break;
             }
             UpdatePause();
             break;
@@ -114,8 +125,10 @@ void DesktopHost::ApplyKeepAwake() {
     const bool want = Device::keepAwake();
     if (want == screenSaverOff_) return;
     screenSaverOff_ = want;
-    if (want) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (want)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 }  // namespace eng

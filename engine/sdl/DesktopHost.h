@@ -1,9 +1,12 @@
 #pragma once
 // The desktop window around the simulated device, and what its events mean to the game:
-//   - the window has the device's proportions (default 540 x 960 showing a 1080 x 1920 device), not resizable;
-//   - the left mouse button is the primary pointer (press, drag, release), converted from window pixels (origin
+//   - the window has the device's proportions (default 540 x 960 showing a 1080 x 1920 device), not
+//   resizable;
+//   - the left mouse button is the primary pointer (press, drag, release), converted from window pixels
+//   (origin
 //     top-left) to device pixels (origin bottom-left), the screen space of eng::Screen and the cameras;
-//   - losing the focus or being minimised pauses the engine (SetPaused(true)); getting both back resumes it, so
+//   - losing the focus or being minimised pauses the engine (SetPaused(true)); getting both back resumes it,
+//   so
 //     every pause has exactly one resume and start-up sends none;
 //   - closing the window asks the game to quit (the caller then runs Engine::Quit: pause, shutdown, commit);
 //   - the screen saver stays off while Device::keepAwake() is on (turned on when the host starts).
@@ -19,8 +22,9 @@ namespace eng {
 class Engine;
 
 class DesktopHost {
-public:
-    // Opens the window (SDL video is started here). Throws std::runtime_error naming SDL's error when it cannot.
+  public:
+    // Opens the window (SDL video is started here). Throws std::runtime_error naming SDL's error when it
+    // cannot.
     DesktopHost(Engine& engine, const std::string& title, int windowWidth, int windowHeight);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
@@ -45,7 +49,7 @@ public:
     // The default window for a device: its proportions, at most 960 pixels tall (1080 x 1920 -> 540 x 960).
     static void DefaultWindowSize(int deviceW, int deviceH, int& windowW, int& windowH);
 
-private:
+  private:
     void UpdatePause();
     void ApplyKeepAwake();
     Engine& engine_;

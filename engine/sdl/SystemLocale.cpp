@@ -25,6 +25,8 @@ std::string SystemLocale::Name() {
     return out;
 }
 
-SystemLanguage SystemLocale::Detect() { return Device::ParseLanguage(Name()); }
+SystemLanguage SystemLocale::Detect() {
+    return Device::ParseLanguage(Name());
+}
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
-// The desktop's language: the locale named by LC_ALL, then LC_MESSAGES, then LANG (the first that is set and is
-// not "C" or "POSIX"), else SDL's preferred locale. "zh_TW", "zh_HK", "zh_MO" and any "Hant" read as traditional
-// Chinese (Device::ParseLanguage).
+// The desktop's language: the locale named by LC_ALL, then LC_MESSAGES, then LANG (the first that is set and
+// is not "C" or "POSIX"), else SDL's preferred locale. "zh_TW", "zh_HK", "zh_MO" and any "Hant" read as
+// traditional Chinese (Device::ParseLanguage).
 #include <string>
 
 #include "engine/platform/Device.h"
@@ -9,7 +9,7 @@
 namespace eng {
 
 class SystemLocale {
-public:
+  public:
     static std::string Name();
     static SystemLanguage Detect();
 };

@@ -1,9 +1,9 @@
 #include "engine/testing/Harness.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <exception>
-
-#include <gtest/gtest.h>
 
 #include "engine/base/Random.h"
 #include "engine/platform/Services.h"
@@ -77,7 +77,9 @@ void Harness::Teardown() {
     Screen::Reset();
 }
 
-void Harness::Fail(const std::string& message) const { ADD_FAILURE() << message; }
+void Harness::Fail(const std::string& message) const {
+    ADD_FAILURE() << message;
+}
 
 // ---- time ----
 
@@ -97,7 +99,9 @@ void Harness::RunSeconds(double seconds) {
 
 // ---- nodes ----
 
-Node* Harness::Find(std::string_view path) const { return engine_->FindNode(path); }
+Node* Harness::Find(std::string_view path) const {
+    return engine_->FindNode(path);
+}
 
 std::string Harness::Text(std::string_view path) {
     Node* n = Find(path);
@@ -115,9 +119,13 @@ std::string Harness::Text(std::string_view path) {
 
 // ---- input ----
 
-TapResult Harness::Tap(std::string_view path) { return PressAndRelease(TapProbe::Check(path)); }
+TapResult Harness::Tap(std::string_view path) {
+    return PressAndRelease(TapProbe::Check(path));
+}
 
-TapResult Harness::Tap(Node* node) { return PressAndRelease(TapProbe::Check(node)); }
+TapResult Harness::Tap(Node* node) {
+    return PressAndRelease(TapProbe::Check(node));
+}
 
 TapResult Harness::PressAndRelease(TapResult r) {
     if (!r.ok) return r;  // a refused tap runs no frame
@@ -170,8 +178,12 @@ TapResult Harness::Drag(std::string_view fromPath, std::string_view toPath) {
 
 // ---- pause, away, restart ----
 
-void Harness::Pause() { engine_->SetPaused(true); }
-void Harness::Resume() { engine_->SetPaused(false); }
+void Harness::Pause() {
+    engine_->SetPaused(true);
+}
+void Harness::Resume() {
+    engine_->SetPaused(false);
+}
 
 void Harness::Away(int64_t seconds) {
     Pause();
@@ -193,7 +205,9 @@ void Harness::Restart() {
 
 // ---- errors ----
 
-void Harness::ExpectErrors(std::string fragment) { expected_.push_back({std::move(fragment), false}); }
+void Harness::ExpectErrors(std::string fragment) {
+    expected_.push_back({std::move(fragment), false});
+}
 
 bool Harness::CheckNoErrors() {
     std::string unexpected;

@@ -2,16 +2,18 @@
 // Runs the game headless inside a GoogleTest test, the way a device would, with nothing real behind it:
 //   - a FakeClock (installed as Clock::Current) that moves with game time, and jumps while the game is away;
 //   - the one Random, seeded;
-//   - a preference store (in memory, or a file when options.savePath is set), installed as PrefStore::Current and
+//   - a preference store (in memory, or a file when options.savePath is set), installed as PrefStore::Current
+//   and
 //     committed every frame, at pause and at quit (StoreCommitService);
-//   - the simulated device and the Screen at its size; recording ad, analytics and attribution services installed
+//   - the simulated device and the Screen at its size; recording ad, analytics and attribution services
+//   installed
 //     in Services;
 //   - an Engine, on which the boot function registers scenes and loads the first one.
 // Every log line is captured. An error that the test did not announce with ExpectErrors fails the test (at
 // CheckNoErrors, or when the harness is destroyed), and so does an announced error that never came.
-// Frames run with a fixed step; Step runs frames whether or not the game is paused (a device would run none while
-// paused, so tests resume first).
-// Engine-level only: game tests wrap it with their own boot function and helpers.
+// Frames run with a fixed step; Step runs frames whether or not the game is paused (a device would run none
+// while paused, so tests resume first). Engine-level only: game tests wrap it with their own boot function
+// and helpers.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,7 +48,7 @@ struct HarnessOptions {
 };
 
 class Harness {
-public:
+  public:
     using Boot = std::function<void(Engine&)>;
 
     // Boots at once. An exception from the boot function leaves the harness torn down and propagates.
@@ -77,17 +79,18 @@ public:
     std::string Text(std::string_view path);
 
     // ---- input (through the real raycaster and event system) ----
-    // Taps the centre of the node: refused (nothing queued, no frame run) when the topmost element there is not the
-    // node or one of its descendants; the result then names the node that would take the tap. Otherwise a press
-    // and a release are queued and one frame runs.
+    // Taps the centre of the node: refused (nothing queued, no frame run) when the topmost element there is
+    // not the node or one of its descendants; the result then names the node that would take the tap.
+    // Otherwise a press and a release are queued and one frame runs.
     TapResult Tap(std::string_view path);
     TapResult Tap(Node* node);
     // Tap, and on refusal a test failure with the message, then HarnessError is thrown to stop the test.
     void TapOrFail(std::string_view path);
-    // A press and release at a screen point (device pixels, origin bottom-left); one frame runs. Never refused.
+    // A press and release at a screen point (device pixels, origin bottom-left); one frame runs. Never
+    // refused.
     TapResult TapXY(float x, float y);
-    // Presses the centre of `from` (refused like Tap), moves to the centre of `to` over options.dragMoves frames,
-    // releases there; one frame per pointer event.
+    // Presses the centre of `from` (refused like Tap), moves to the centre of `to` over options.dragMoves
+    // frames, releases there; one frame per pointer event.
     TapResult Drag(std::string_view fromPath, std::string_view toPath);
 
     // ---- pause, time away, restart ----
@@ -95,18 +98,20 @@ public:
     void Resume();
     // The player leaves for `seconds`: pause, the clock jumps on, resume. No frame runs.
     void Away(int64_t seconds);
-    // Quits the game as closing it does (pause, quit, objects destroyed, store committed), then boots again with
-    // the same boot function on the same store (a file store is reopened from its file) and the same clock.
-    // The recording services keep their calls; ad handlers set by the old game are cleared.
+    // Quits the game as closing it does (pause, quit, objects destroyed, store committed), then boots again
+    // with the same boot function on the same store (a file store is reopened from its file) and the same
+    // clock. The recording services keep their calls; ad handlers set by the old game are cleared.
     void Restart();
 
     // ---- errors ----
-    // Errors whose message contains `fragment` are expected (any number, at least one by the end of the test).
+    // Errors whose message contains `fragment` are expected (any number, at least one by the end of the
+    // test).
     void ExpectErrors(std::string fragment);
-    // Fails the test for every unexpected error logged since the last check. Returns true when there was none.
+    // Fails the test for every unexpected error logged since the last check. Returns true when there was
+    // none.
     bool CheckNoErrors();
 
-private:
+  private:
     void BootEngine();
     void ShutdownEngine();
     void OpenStore();

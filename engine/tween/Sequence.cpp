@@ -35,7 +35,9 @@ Sequence Sequence::Insert(float atSeconds, Tween t) {
 Sequence Sequence::AppendInterval(float seconds) {
     if (auto c = Build("Sequence.AppendInterval")) {
         if (c->updated || c->started)
-            log::Error("Sequence.AppendInterval: the sequence has already started; build it before its first update");
+            log::Error(
+                "Sequence.AppendInterval: the sequence has already started; build it before its first "
+                "update");
         else if (std::isfinite(seconds) && seconds > 0)
             c->duration += seconds;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // A timeline of tweens, intervals and callbacks that plays as one tween (tw::NewSequence()).
-// Build it before its first update; a tween put in a sequence belongs to it (its own handle can no longer kill
-// or steer it) and starts, reading its start value, when the sequence reaches it. A tween's delay counts as part
-// of its place in the timeline. An endless tween inside a sequence plays its loops once (1 loop).
-// A sequence without its own SetTarget takes the target of the first tween put in it (so tw::KillAll and
+// Build it before its first update; a tween put in a sequence belongs to it (its own handle can no longer
+// kill or steer it) and starts, reading its start value, when the sequence reaches it. A tween's delay counts
+// as part of its place in the timeline. An endless tween inside a sequence plays its loops once (1 loop). A
+// sequence without its own SetTarget takes the target of the first tween put in it (so tw::KillAll and
 // tw::Rewind of that target reach it). Callbacks in it run when the timeline passes them playing forward.
 #include <functional>
 
@@ -14,7 +14,7 @@ namespace eng {
 class SequenceCore;
 
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
     explicit Sequence(std::shared_ptr<TweenCore> core) : Tween(std::move(core)) {}
 
@@ -33,7 +33,7 @@ public:
     // Length of one loop of the timeline, in seconds (0 for an empty handle).
     float Duration() const;
 
-private:
+  private:
     std::shared_ptr<SequenceCore> Build(const char* what) const;
 };
 

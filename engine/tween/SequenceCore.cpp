@@ -9,7 +9,9 @@
 namespace eng {
 
 namespace {
-float Sane(float v) { return std::isfinite(v) && v > 0 ? v : 0.f; }
+float Sane(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0.f;
+}
 }  // namespace
 
 bool SequenceCore::Place(float at, const std::shared_ptr<TweenCore>& t, const char* what) {
@@ -59,7 +61,8 @@ void SequenceCore::PlaceCallback(float at, std::function<void()> cb) {
 
 void SequenceCore::Shift(float seconds) {
     if (updated || started) {
-        log::Error("Sequence.PrependInterval: the sequence has already started; build it before its first update");
+        log::Error(
+            "Sequence.PrependInterval: the sequence has already started; build it before its first update");
         return;
     }
     seconds = Sane(seconds);
@@ -69,7 +72,8 @@ void SequenceCore::Shift(float seconds) {
 }
 
 void SequenceCore::Capture() {
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.at < b.at; });
 }
 
 void SequenceCore::ResetCallbacks() {
@@ -92,12 +96,14 @@ void SequenceCore::Render(float elapsed, int loop) {
     Goto(pos, pos >= lastPos_);
 }
 
-void SequenceCore::RenderStart() { Goto(0, false); }
+void SequenceCore::RenderStart() {
+    Goto(0, false);
+}
 
 void SequenceCore::Goto(float pos, bool forward) {
     if (forward) {
-        // At the end of the timeline every child is at its end: pos - at can fall a hair short in float, and the
-        // child would stop just before its end value.
+        // At the end of the timeline every child is at its end: pos - at can fall a hair short in float, and
+        // the child would stop just before its end value.
         const bool atEnd = pos >= duration;
         for (auto& e : entries_) {
             if (killed) return;
@@ -115,7 +121,8 @@ void SequenceCore::Goto(float pos, bool forward) {
             auto& e = *it;
             if (e.tween) {
                 float local = std::clamp(pos - e.at, 0.f, e.tween->Span());
-                if (e.tween->started && !e.tween->killed && local < e.tween->lastLocal) e.tween->Seek(local, false);
+                if (e.tween->started && !e.tween->killed && local < e.tween->lastLocal)
+                    e.tween->Seek(local, false);
             } else if (pos < e.at) {
                 e.fired = false;
             }

@@ -9,20 +9,20 @@
 namespace eng {
 
 class SequenceCore final : public TweenCore {
-public:
+  public:
     // Places a tween at `at` seconds (it becomes nested). False when it cannot be placed (logged).
     bool Place(float at, const std::shared_ptr<TweenCore>& t, const char* what);
     void PlaceCallback(float at, std::function<void()> cb);
     void Shift(float seconds);  // PrependInterval
     float lastPlacedAt = 0;     // where Join puts the next tween
 
-protected:
+  protected:
     void Capture() override;
     void Render(float elapsed, int loop) override;
     void RenderStart() override;
     void OnKilled() override;
 
-private:
+  private:
     struct Entry {
         float at = 0;
         std::shared_ptr<TweenCore> tween;  // or

@@ -35,7 +35,8 @@ Tween Tween::SetEase(Ease ease) {
 }
 
 Tween Tween::SetDelay(float seconds) {
-    return Edit(*this, Lock(), [&](TweenCore& c) { c.delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0; });
+    return Edit(*this, Lock(),
+                [&](TweenCore& c) { c.delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0; });
 }
 
 Tween Tween::SetLoops(int loops, LoopType type) {

@@ -104,8 +104,8 @@ void TweenCore::StepForward(float dt) {
         // Endless loops keep only the parity of the count (incremental ones saturate), so it never overflows.
         if (loops < 0 && loopType != LoopType::Incremental && loop_ >= 2) loop_ -= 2;
         elapsed_ = 0;
-        // A zero-length loop takes one update; a loop ending exactly with the update shows its end value until
-        // the next one.
+        // A zero-length loop takes one update; a loop ending exactly with the update shows its end value
+        // until the next one.
         if (duration <= 0 || dt <= 0) return;
     }
 }

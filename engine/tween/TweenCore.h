@@ -11,7 +11,7 @@
 namespace eng {
 
 class TweenCore {
-public:
+  public:
     virtual ~TweenCore() = default;
 
     // ---- settings ----
@@ -30,7 +30,7 @@ public:
     void SetLink(const Object* o);
 
     // ---- state ----
-    bool started = false;   // start values read
+    bool started = false;  // start values read
     bool killed = false;
     bool complete = false;  // played to its end (kept while !autoKill)
     bool nested = false;    // owned by a sequence
@@ -53,7 +53,7 @@ public:
     float Span() const;  // delay + duration * loops (loops are finite inside sequences)
     float lastLocal = -1;
 
-protected:
+  protected:
     // Reads the start values (when the tween starts).
     virtual void Capture() = 0;
     // Sets the values for `elapsed` seconds into loop number `loop`.
@@ -69,7 +69,7 @@ protected:
     void Fire(const std::function<void()>& cb, const char* what);
     void Start();
 
-private:
+  private:
     void StepForward(float dt);
     void StepBackward(float dt);
     void ForceComplete();

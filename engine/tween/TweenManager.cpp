@@ -70,9 +70,8 @@ int TweenManager::Rewind(const void* target) {
     auto list = Collect(target);
     // The latest started goes back first, so the start value of the earliest one is what remains; tweens that
     // never started (still in their delay) have nothing to put back.
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        return a->startSerial > b->startSerial;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->startSerial > b->startSerial; });
     for (auto& t : list) t->RewindAndKill();
     return static_cast<int>(list.size());
 }

@@ -10,12 +10,13 @@
 namespace eng {
 
 class TweenManager final : public EngineService {
-public:
+  public:
     TweenManager() = default;
     ~TweenManager() override;
 
     void OnPhase(Phase phase, float dt) override;
-    // Advances every tween by dt seconds (what phase 5 runs). Tweens added during this call wait for the next one.
+    // Advances every tween by dt seconds (what phase 5 runs). Tweens added during this call wait for the next
+    // one.
     void Update(float dt);
 
     // Takes a new tween; it first updates at the next Update.
@@ -24,13 +25,14 @@ public:
     // Kills every tween whose target is `target` (with complete = true each first jumps to its end and runs
     // OnComplete). Tweens inside sequences count by their sequence. Returns how many were killed.
     int KillAll(const void* target, bool complete = false);
-    // Puts every tween of `target` back to its start value (the latest started first, so the earliest start value
-    // stands) and kills it; a tween still in its delay is killed without touching anything. Returns the count.
+    // Puts every tween of `target` back to its start value (the latest started first, so the earliest start
+    // value stands) and kills it; a tween still in its delay is killed without touching anything. Returns the
+    // count.
     int Rewind(const void* target);
     // Live top-level tweens (waiting, running or kept).
     int ActiveCount() const;
 
-private:
+  private:
     std::vector<std::shared_ptr<TweenCore>> Collect(const void* target) const;
 
     std::vector<std::shared_ptr<TweenCore>> active_;

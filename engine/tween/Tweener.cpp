@@ -2,7 +2,9 @@
 
 namespace eng {
 
-void Tweener::Capture() { plug_->Capture(relative, from); }
+void Tweener::Capture() {
+    plug_->Capture(relative, from);
+}
 
 void Tweener::Render(float elapsed, int loop) {
     float t = duration > 0 ? elapsed / duration : 1.f;
@@ -10,6 +12,8 @@ void Tweener::Render(float elapsed, int loop) {
     plug_->Apply(EaseValue(ease, t), loopType == LoopType::Incremental ? loop : 0);
 }
 
-void Tweener::RenderStart() { plug_->Apply(EaseValue(ease, 0), 0); }
+void Tweener::RenderStart() {
+    plug_->Apply(EaseValue(ease, 0), 0);
+}
 
 }  // namespace eng

@@ -8,15 +8,15 @@
 namespace eng {
 
 class Tweener final : public TweenCore {
-public:
+  public:
     explicit Tweener(std::unique_ptr<TweenPlug> plug) : plug_(std::move(plug)) {}
 
-protected:
+  protected:
     void Capture() override;
     void Render(float elapsed, int loop) override;
     void RenderStart() override;
 
-private:
+  private:
     std::unique_ptr<TweenPlug> plug_;
 };
 

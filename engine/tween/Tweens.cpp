@@ -21,27 +21,55 @@ namespace eng::tw {
 
 namespace {
 
-TweenManager& Manager() { return Engine::Current().Service<TweenManager>(); }
+TweenManager& Manager() {
+    return Engine::Current().Service<TweenManager>();
+}
 
-float SaneDuration(float d) { return std::isfinite(d) && d > 0 ? d : 0.f; }
+float SaneDuration(float d) {
+    return std::isfinite(d) && d > 0 ? d : 0.f;
+}
 
 // Arithmetic for every tweened value type (Color has no operators of its own).
-float Plus(float a, float b) { return a + b; }
-Vec2 Plus(Vec2 a, Vec2 b) { return a + b; }
-Vec3 Plus(Vec3 a, Vec3 b) { return a + b; }
-Color Plus(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-float Minus(float a, float b) { return a - b; }
-Vec2 Minus(Vec2 a, Vec2 b) { return a - b; }
-Vec3 Minus(Vec3 a, Vec3 b) { return a - b; }
-Color Minus(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
-float Times(float a, float s) { return a * s; }
-Vec2 Times(Vec2 a, float s) { return a * s; }
-Vec3 Times(Vec3 a, float s) { return a * s; }
-Color Times(Color a, float s) { return {a.r * s, a.g * s, a.b * s, a.a * s}; }
+float Plus(float a, float b) {
+    return a + b;
+}
+Vec2 Plus(Vec2 a, Vec2 b) {
+    return a + b;
+}
+Vec3 Plus(Vec3 a, Vec3 b) {
+    return a + b;
+}
+Color Plus(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+float Minus(float a, float b) {
+    return a - b;
+}
+Vec2 Minus(Vec2 a, Vec2 b) {
+    return a - b;
+}
+Vec3 Minus(Vec3 a, Vec3 b) {
+    return a - b;
+}
+Color Minus(Color a, Color b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+float Times(float a, float s) {
+    return a * s;
+}
+Vec2 Times(Vec2 a, float s) {
+    return a * s;
+}
+Vec3 Times(Vec3 a, float s) {
+    return a * s;
+}
+Color Times(Color a, float s) {
+    return {a.r * s, a.g * s, a.b * s, a.a * s};
+}
 
 template <class T>
 class ValuePlug : public TweenPlug {
-public:
+  public:
     ValuePlug(std::function<T()> get, std::function<void(T)> set, T end)
         : end_(end), get_(std::move(get)), set_(std::move(set)) {}
     void Capture(bool relative, bool from) override {
@@ -54,22 +82,22 @@ public:
         set_(Plus(start_, Times(Minus(to_, start_), eased + static_cast<float>(increments))));
     }
 
-protected:
+  protected:
     virtual T EndFrom(T cur, bool relative) const { return relative ? Plus(cur, end_) : end_; }
     T end_;
 
-private:
+  private:
     std::function<T()> get_;
     std::function<void(T)> set_;
     T start_{}, to_{};
 };
 
 class RotatePlug final : public ValuePlug<float> {
-public:
+  public:
     RotatePlug(std::function<float()> get, std::function<void(float)> set, float end, RotateMode mode)
         : ValuePlug<float>(std::move(get), std::move(set), end), mode_(mode) {}
 
-protected:
+  protected:
     float EndFrom(float cur, bool relative) const override {
         if (relative || mode_ == RotateMode::LocalAxisAdd) return cur + end_;
         if (mode_ == RotateMode::FastBeyond360) return end_;
@@ -79,19 +107,19 @@ protected:
         return cur + d;
     }
 
-private:
+  private:
     RotateMode mode_;
 };
 
 class NothingPlug final : public TweenPlug {
-public:
+  public:
     void Capture(bool, bool) override {}
     void Apply(float, int) override {}
 };
 
 // Typing: the shown text is the longest prefix of the full text within the typed UTF-16 units.
 class TextPlug final : public TweenPlug {
-public:
+  public:
     TextPlug(std::function<std::string()> get, std::function<void(const std::string&)> set, std::string full,
              bool rich)
         : get_(std::move(get)), set_(std::move(set)), full_(std::move(full)) {
@@ -115,7 +143,7 @@ public:
             set_(Typed(units));
     }
 
-private:
+  private:
     static constexpr size_t kStart = static_cast<size_t>(-1);
     struct Piece {
         std::string text;
@@ -209,10 +237,16 @@ private:
 
 // Shake: a zig-zag through random offsets around the start position, back to it at the end.
 class ShakePlug final : public TweenPlug {
-public:
-    ShakePlug(Node* node, float duration, float strength, int vibrato, float randomness, bool snapping, bool fadeOut)
-        : node_(node), duration_(duration), strength_(strength), vibrato_(vibrato), randomness_(randomness),
-          snapping_(snapping), fadeOut_(fadeOut) {}
+  public:
+    ShakePlug(Node* node, float duration, float strength, int vibrato, float randomness, bool snapping,
+              bool fadeOut)
+        : node_(node),
+          duration_(duration),
+          strength_(strength),
+          vibrato_(vibrato),
+          randomness_(randomness),
+          snapping_(snapping),
+          fadeOut_(fadeOut) {}
     void Capture(bool, bool) override {
         start_ = node_->localPosition();
         int n = std::max(2, static_cast<int>(std::min(static_cast<float>(vibrato_) * duration_, 10000.f)));
@@ -220,7 +254,8 @@ public:
         float angle = Random::Range(0.f, 360.f);
         points_.clear();
         for (int i = 0; i < n - 1; ++i) {
-            float s = fadeOut_ ? strength_ * (1.f - static_cast<float>(i) / static_cast<float>(n - 1)) : strength_;
+            float s =
+                fadeOut_ ? strength_ * (1.f - static_cast<float>(i) / static_cast<float>(n - 1)) : strength_;
             if (i > 0) angle = angle + 180.f + Random::Range(-r, r);
             float rad = angle * std::numbers::pi_v<float> / 180.f;
             points_.push_back({std::cos(rad) * s, std::sin(rad) * s});
@@ -237,7 +272,7 @@ public:
         node_->SetLocalPosition({start_.x + off.x, start_.y + off.y, start_.z});
     }
 
-private:
+  private:
     Node* node_;
     float duration_, strength_;
     int vibrato_;
@@ -249,10 +284,14 @@ private:
 
 // Jump: straight to the end, plus `jumps` parabolic hops of height `power` on y.
 class JumpPlug final : public TweenPlug {
-public:
+  public:
     JumpPlug(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float power, int jumps,
              bool snapping)
-        : get_(std::move(get)), set_(std::move(set)), end_(end), power_(power), jumps_(std::max(1, jumps)),
+        : get_(std::move(get)),
+          set_(std::move(set)),
+          end_(end),
+          power_(power),
+          jumps_(std::max(1, jumps)),
           snapping_(snapping) {}
     void Capture(bool relative, bool from) override {
         Vec3 cur = get_();
@@ -269,7 +308,7 @@ public:
         set_(p);
     }
 
-private:
+  private:
     std::function<Vec3()> get_;
     std::function<void(Vec3)> set_;
     Vec3 end_, start_, to_;
@@ -298,23 +337,25 @@ Tween NodeValue(Node* n, std::function<T()> get, std::function<void(T)> set, T e
 namespace detail {
 
 template <class T>
-Tween MakeValue(const Object* guard, const void* target, std::function<T()> get, std::function<void(T)> set, T end,
-                float duration) {
-    return Register(std::make_unique<ValuePlug<T>>(std::move(get), std::move(set), end), guard, target, duration);
+Tween MakeValue(const Object* guard, const void* target, std::function<T()> get, std::function<void(T)> set,
+                T end, float duration) {
+    return Register(std::make_unique<ValuePlug<T>>(std::move(get), std::move(set), end), guard, target,
+                    duration);
 }
-template Tween MakeValue<float>(const Object*, const void*, std::function<float()>, std::function<void(float)>,
-                                float, float);
-template Tween MakeValue<Vec2>(const Object*, const void*, std::function<Vec2()>, std::function<void(Vec2)>, Vec2,
-                               float);
-template Tween MakeValue<Vec3>(const Object*, const void*, std::function<Vec3()>, std::function<void(Vec3)>, Vec3,
-                               float);
-template Tween MakeValue<Color>(const Object*, const void*, std::function<Color()>, std::function<void(Color)>,
-                                Color, float);
+template Tween MakeValue<float>(const Object*, const void*, std::function<float()>,
+                                std::function<void(float)>, float, float);
+template Tween MakeValue<Vec2>(const Object*, const void*, std::function<Vec2()>, std::function<void(Vec2)>,
+                               Vec2, float);
+template Tween MakeValue<Vec3>(const Object*, const void*, std::function<Vec3()>, std::function<void(Vec3)>,
+                               Vec3, float);
+template Tween MakeValue<Color>(const Object*, const void*, std::function<Color()>,
+                                std::function<void(Color)>, Color, float);
 
 Tween MakeText(const Object* guard, const void* target, std::function<std::string()> get,
-               std::function<void(const std::string&)> set, std::string fullText, float duration, bool richText) {
-    return Register(std::make_unique<TextPlug>(std::move(get), std::move(set), std::move(fullText), richText), guard,
-                    target, duration);
+               std::function<void(const std::string&)> set, std::string fullText, float duration,
+               bool richText) {
+    return Register(std::make_unique<TextPlug>(std::move(get), std::move(set), std::move(fullText), richText),
+                    guard, target, duration);
 }
 
 Tween NullTarget(const char* what) {
@@ -326,7 +367,9 @@ Tween NullTarget(const char* what) {
 
 // ---- generic ----
 
-Tween Timer(float seconds) { return Register(std::make_unique<NothingPlug>(), nullptr, nullptr, seconds); }
+Tween Timer(float seconds) {
+    return Register(std::make_unique<NothingPlug>(), nullptr, nullptr, seconds);
+}
 
 Sequence NewSequence() {
     auto core = std::make_shared<SequenceCore>();
@@ -341,7 +384,8 @@ Sequence NewSequence() {
 
 Tween DOMove(Node* n, Vec3 world, float d) {
     IDLE_TW_NODE("tw::DOMove");
-    return NodeValue<Vec3>(n, [n] { return n->position(); }, [n](Vec3 v) { n->SetPosition(v); }, world, d);
+    return NodeValue<Vec3>(
+        n, [n] { return n->position(); }, [n](Vec3 v) { n->SetPosition(v); }, world, d);
 }
 
 Tween DOMoveX(Node* n, float x, float d) {
@@ -370,7 +414,8 @@ Tween DOMoveY(Node* n, float y, float d) {
 
 Tween DOLocalMove(Node* n, Vec3 local, float d) {
     IDLE_TW_NODE("tw::DOLocalMove");
-    return NodeValue<Vec3>(n, [n] { return n->localPosition(); }, [n](Vec3 v) { n->SetLocalPosition(v); }, local, d);
+    return NodeValue<Vec3>(
+        n, [n] { return n->localPosition(); }, [n](Vec3 v) { n->SetLocalPosition(v); }, local, d);
 }
 
 Tween DOLocalMoveX(Node* n, float x, float d) {
@@ -399,19 +444,20 @@ Tween DOLocalMoveY(Node* n, float y, float d) {
 
 Tween DOAnchorPos(Node* n, Vec2 a, float d) {
     IDLE_TW_NODE("tw::DOAnchorPos");
-    return NodeValue<Vec2>(n, [n] { return n->anchoredPosition; }, [n](Vec2 v) { n->anchoredPosition = v; }, a, d);
+    return NodeValue<Vec2>(
+        n, [n] { return n->anchoredPosition; }, [n](Vec2 v) { n->anchoredPosition = v; }, a, d);
 }
 
 Tween DOAnchorPosX(Node* n, float x, float d) {
     IDLE_TW_NODE("tw::DOAnchorPosX");
-    return NodeValue<float>(n, [n] { return n->anchoredPosition.x; }, [n](float v) { n->anchoredPosition.x = v; }, x,
-                            d);
+    return NodeValue<float>(
+        n, [n] { return n->anchoredPosition.x; }, [n](float v) { n->anchoredPosition.x = v; }, x, d);
 }
 
 Tween DOAnchorPosY(Node* n, float y, float d) {
     IDLE_TW_NODE("tw::DOAnchorPosY");
-    return NodeValue<float>(n, [n] { return n->anchoredPosition.y; }, [n](float v) { n->anchoredPosition.y = v; }, y,
-                            d);
+    return NodeValue<float>(
+        n, [n] { return n->anchoredPosition.y; }, [n](float v) { n->anchoredPosition.y = v; }, y, d);
 }
 
 Tween DOScale(Node* n, float s, float d) {
@@ -421,17 +467,20 @@ Tween DOScale(Node* n, float s, float d) {
 
 Tween DOScale(Node* n, Vec3 s, float d) {
     IDLE_TW_NODE("tw::DOScale");
-    return NodeValue<Vec3>(n, [n] { return n->localScale; }, [n](Vec3 v) { n->localScale = v; }, s, d);
+    return NodeValue<Vec3>(
+        n, [n] { return n->localScale; }, [n](Vec3 v) { n->localScale = v; }, s, d);
 }
 
 Tween DOScaleX(Node* n, float x, float d) {
     IDLE_TW_NODE("tw::DOScaleX");
-    return NodeValue<float>(n, [n] { return n->localScale.x; }, [n](float v) { n->localScale.x = v; }, x, d);
+    return NodeValue<float>(
+        n, [n] { return n->localScale.x; }, [n](float v) { n->localScale.x = v; }, x, d);
 }
 
 Tween DOScaleY(Node* n, float y, float d) {
     IDLE_TW_NODE("tw::DOScaleY");
-    return NodeValue<float>(n, [n] { return n->localScale.y; }, [n](float v) { n->localScale.y = v; }, y, d);
+    return NodeValue<float>(
+        n, [n] { return n->localScale.y; }, [n](float v) { n->localScale.y = v; }, y, d);
 }
 
 Tween DORotate(Node* n, float z, float d, RotateMode mode) {
@@ -443,37 +492,40 @@ Tween DORotate(Node* n, float z, float d, RotateMode mode) {
 
 Tween DOSizeDelta(Node* n, Vec2 size, float d) {
     IDLE_TW_NODE("tw::DOSizeDelta");
-    return NodeValue<Vec2>(n, [n] { return n->sizeDelta; }, [n](Vec2 v) { n->sizeDelta = v; }, size, d);
+    return NodeValue<Vec2>(
+        n, [n] { return n->sizeDelta; }, [n](Vec2 v) { n->sizeDelta = v; }, size, d);
 }
 
 Tween DOShakePosition(Node* n, float duration, float strength, int vibrato, float randomness, bool snapping,
                       bool fadeOut) {
     IDLE_TW_NODE("tw::DOShakePosition");
     float d = SaneDuration(duration);
-    return Register(std::make_unique<ShakePlug>(n, d, strength, std::max(0, vibrato), randomness, snapping, fadeOut),
-                    n, n, d);
+    return Register(
+        std::make_unique<ShakePlug>(n, d, strength, std::max(0, vibrato), randomness, snapping, fadeOut), n,
+        n, d);
 }
 
 Tween DOJump(Node* n, Vec3 worldEnd, float power, int jumps, float d, bool snapping) {
     IDLE_TW_NODE("tw::DOJump");
-    return Register(std::make_unique<JumpPlug>([n] { return n->position(); }, [n](Vec3 v) { n->SetPosition(v); },
-                                               worldEnd, power, jumps, snapping),
-                    n, n, d);
+    return Register(
+        std::make_unique<JumpPlug>([n] { return n->position(); }, [n](Vec3 v) { n->SetPosition(v); },
+                                   worldEnd, power, jumps, snapping),
+        n, n, d);
 }
 
 Tween DOLocalJump(Node* n, Vec3 localEnd, float power, int jumps, float d, bool snapping) {
     IDLE_TW_NODE("tw::DOLocalJump");
-    return Register(std::make_unique<JumpPlug>([n] { return n->localPosition(); },
-                                               [n](Vec3 v) { n->SetLocalPosition(v); }, localEnd, power, jumps,
-                                               snapping),
-                    n, n, d);
+    return Register(
+        std::make_unique<JumpPlug>([n] { return n->localPosition(); },
+                                   [n](Vec3 v) { n->SetLocalPosition(v); }, localEnd, power, jumps, snapping),
+        n, n, d);
 }
 
 Tween DOJumpAnchorPos(Node* n, Vec2 end, float power, int jumps, float d, bool snapping) {
     IDLE_TW_NODE("tw::DOJumpAnchorPos");
     return Register(std::make_unique<JumpPlug>([n] { return Vec3(n->anchoredPosition); },
-                                               [n](Vec3 v) { n->anchoredPosition = v.xy(); }, Vec3(end), power, jumps,
-                                               snapping),
+                                               [n](Vec3 v) { n->anchoredPosition = v.xy(); }, Vec3(end),
+                                               power, jumps, snapping),
                     n, n, d);
 }
 
@@ -481,8 +533,12 @@ Tween DOJumpAnchorPos(Node* n, Vec2 end, float power, int jumps, float d, bool s
 
 // ---- by target ----
 
-int KillAll(const void* target, bool complete) { return Manager().KillAll(target, complete); }
+int KillAll(const void* target, bool complete) {
+    return Manager().KillAll(target, complete);
+}
 
-int Rewind(const void* target) { return Manager().Rewind(target); }
+int Rewind(const void* target) {
+    return Manager().Rewind(target);
+}
 
 }  // namespace eng::tw

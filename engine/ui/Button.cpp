@@ -4,7 +4,9 @@
 
 namespace eng {
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(node()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(node());
+}
 
 void Button::OnPointerClick(PointerEventData&) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

@@ -1,6 +1,7 @@
 #pragma once
-// A button: a click runs onClick's listeners, only while the button is interactable and every enabled CanvasGroup
-// above it is interactable. Listeners are added and removed by id (see Signal for the order rules).
+// A button: a click runs onClick's listeners, only while the button is interactable and every enabled
+// CanvasGroup above it is interactable. Listeners are added and removed by id (see Signal for the order
+// rules).
 #include "engine/core/Component.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/Signal.h"
@@ -8,7 +9,7 @@
 namespace eng {
 
 class Button final : public ComponentOf<Button>, public IPointerClickHandler {
-public:
+  public:
     bool interactable = true;
     Signal<> onClick;
 

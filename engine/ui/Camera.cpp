@@ -37,9 +37,13 @@ void Camera::OnDestroy() {
     std::erase_if(Cameras(), [this](const Ref<Camera>& r) { return !r || r.get() == this; });
 }
 
-Vec3 Camera::center() const { return node() ? node()->position() : Vec3{}; }
+Vec3 Camera::center() const {
+    return node() ? node()->position() : Vec3{};
+}
 
-float Camera::WorldPerPixel() const { return 2 * orthographicSize / static_cast<float>(Screen::height()); }
+float Camera::WorldPerPixel() const {
+    return 2 * orthographicSize / static_cast<float>(Screen::height());
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
     float k = WorldPerPixel();
@@ -50,7 +54,9 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
 Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
     float k = WorldPerPixel();
     Vec3 c = center();
-    if (k == 0) return {Screen::width() * 0.5f, Screen::height() * 0.5f, w.z - c.z};  // a camera of size 0 sees a point
+    if (k == 0)
+        return {Screen::width() * 0.5f, Screen::height() * 0.5f,
+                w.z - c.z};  // a camera of size 0 sees a point
     return {(w.x - c.x) / k + Screen::width() * 0.5f, (w.y - c.y) / k + Screen::height() * 0.5f, w.z - c.z};
 }
 

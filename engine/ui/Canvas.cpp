@@ -15,7 +15,9 @@ const Canvas* ParentCanvas(const Canvas& c) {
 }
 }  // namespace
 
-bool Canvas::isRootCanvas() const { return ParentCanvas(*this) == nullptr; }
+bool Canvas::isRootCanvas() const {
+    return ParentCanvas(*this) == nullptr;
+}
 
 const Canvas* Canvas::sortingCanvas() const {
     const Canvas* c = this;
@@ -34,7 +36,9 @@ float Canvas::scaleFactor() const {
     return scaler && scaler->enabled() ? scaler->ScaleFactor() : 1.0f;
 }
 
-Vec2 Canvas::size() const { return node() ? node()->RectSize() : Vec2{}; }
+Vec2 Canvas::size() const {
+    return node() ? node()->RectSize() : Vec2{};
+}
 
 void Canvas::Refresh() {
     Node* n = node();

@@ -16,7 +16,8 @@ float CanvasScaler::ScaleFactor() const {
                    ": the reference resolution must be positive");
         return 1;
     }
-    float m = matchWidthOrHeight == matchWidthOrHeight ? Clamp01(matchWidthOrHeight) : 0;  // NaN matches width
+    float m =
+        matchWidthOrHeight == matchWidthOrHeight ? Clamp01(matchWidthOrHeight) : 0;  // NaN matches width
     float lw = std::log2(Screen::width() / referenceResolution.x);
     float lh = std::log2(Screen::height() / referenceResolution.y);
     return std::exp2(Lerp(lw, lh, m));

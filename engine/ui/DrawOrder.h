@@ -17,9 +17,10 @@ struct DrawItem {
 };
 
 class DrawOrder {
-public:
+  public:
     static std::vector<DrawItem> Collect(const std::vector<Node*>& roots);
-    // The roots of the running engine: the active scene's root, then the kept root (objects kept across loads).
+    // The roots of the running engine: the active scene's root, then the kept root (objects kept across
+    // loads).
     static std::vector<Node*> EngineRoots();
 };
 

@@ -16,16 +16,24 @@
 
 namespace eng {
 
-EventSystem& EventSystem::Current() { return Engine::Current().Service<EventSystem>(); }
+EventSystem& EventSystem::Current() {
+    return Engine::Current().Service<EventSystem>();
+}
 
 std::string EventSystem::GuardContext(const Component* c, const char* what) {
     std::string path = c->node() ? c->node()->Path() : std::string("(no node)");
     return std::string(what) + " " + c->TypeName() + " on " + path;
 }
 
-void EventSystem::PointerDown(Vec2 p, int id) { queue_.push_back({Kind::Down, p, id}); }
-void EventSystem::PointerMove(Vec2 p, int id) { queue_.push_back({Kind::Move, p, id}); }
-void EventSystem::PointerUp(Vec2 p, int id) { queue_.push_back({Kind::Up, p, id}); }
+void EventSystem::PointerDown(Vec2 p, int id) {
+    queue_.push_back({Kind::Down, p, id});
+}
+void EventSystem::PointerMove(Vec2 p, int id) {
+    queue_.push_back({Kind::Move, p, id});
+}
+void EventSystem::PointerUp(Vec2 p, int id) {
+    queue_.push_back({Kind::Up, p, id});
+}
 
 void EventSystem::OnPhase(Phase phase, float) {
     if (phase != Phase::Input) return;
@@ -42,9 +50,15 @@ void EventSystem::Process() {
         lastPosition_[e.pointerId] = e.position;
         lastPointer_ = e.pointerId;
         switch (e.kind) {
-            case Kind::Down: HandleDown(e); break;
-            case Kind::Move: HandleMove(e); break;
-            case Kind::Up: HandleUp(e); break;
+            case Kind::Down:
+                HandleDown(e);
+                break;
+            case Kind::Move:
+                HandleMove(e);
+                break;
+            case Kind::Up:
+                HandleUp(e);
+                break;
         }
     }
     processing_ = false;
@@ -119,7 +133,8 @@ void EventSystem::Release(PointerEventData& d, bool allowClick) {
         FindHandler<IPointerClickHandler>(data.pointerCurrentRaycast.node.get()) == click)
         Execute<IPointerClickHandler>(click, data, &IPointerClickHandler::OnPointerClick);
     if (data.dragging)
-        if (Node* drag = data.pointerDrag.get()) Execute<IEndDragHandler>(drag, data, &IEndDragHandler::OnEndDrag);
+        if (Node* drag = data.pointerDrag.get())
+            Execute<IEndDragHandler>(drag, data, &IEndDragHandler::OnEndDrag);
 }
 
 bool EventSystem::WasPressedThisFrame(int id) const {
@@ -142,7 +157,9 @@ const PointerEventData* EventSystem::PressedPointer(int id) const {
     return it == pressed_.end() ? nullptr : &it->second;
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 p) const { return RaycastAll(DrawOrder::EngineRoots(), p); }
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 p) const {
+    return RaycastAll(DrawOrder::EngineRoots(), p);
+}
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const std::vector<Node*>& roots, Vec2 p) {
     const Camera* cam = Camera::main();

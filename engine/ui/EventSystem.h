@@ -2,21 +2,24 @@
 // Pointer input for the UI, an engine service running in phase 2 (Input).
 //
 // The host (or a test) queues pointer events; phase 2 processes them in order. For each pointer:
-//   down  raycast; the first press handler up the parent chain from the topmost hit gets OnPointerDown and becomes
-//         pointerPress (else the first click handler does); the first drag handler up the chain is pointerDrag.
-//   move  past dragThreshold screen pixels from the press point the drag begins: pointerDrag gets OnBeginDrag, a
+//   down  raycast; the first press handler up the parent chain from the topmost hit gets OnPointerDown and
+//   becomes
+//         pointerPress (else the first click handler does); the first drag handler up the chain is
+//         pointerDrag.
+//   move  past dragThreshold screen pixels from the press point the drag begins: pointerDrag gets
+//   OnBeginDrag, a
 //         different pointerPress gets OnPointerUp and loses the press, and no click follows this press. While
 //         dragging, every move sends OnDrag.
 //   up    pointerPress gets OnPointerUp; the click handler found up the chain from the press hit gets
 //         OnPointerClick when the one found from the release hit is the same and no drag started; a drag gets
 //         OnEndDrag. A new press of a pointer that is still down first releases it (no click).
-// Handlers are components that implement the I*Handler interfaces; only enabled components on active nodes count.
-// Every handler call is guarded (Engine::Guard): an exception is logged and input goes on.
+// Handlers are components that implement the I*Handler interfaces; only enabled components on active nodes
+// count. Every handler call is guarded (Engine::Guard): an exception is logged and input goes on.
 //
-// Raycast: every graphic with raycastTarget whose rectangle holds the point, topmost first (reverse draw order, see
-// DrawOrder), except graphics on inactive nodes, at scale 0 anywhere up the chain (x or y), outside the rect of a
-// RectMask above them, or under a CanvasGroup with blocksRaycasts off. A CanvasGroup at alpha 0 with
-// blocksRaycasts on is still hit and so blocks what is behind it (see CanvasGroup).
+// Raycast: every graphic with raycastTarget whose rectangle holds the point, topmost first (reverse draw
+// order, see DrawOrder), except graphics on inactive nodes, at scale 0 anywhere up the chain (x or y),
+// outside the rect of a RectMask above them, or under a CanvasGroup with blocksRaycasts off. A CanvasGroup at
+// alpha 0 with blocksRaycasts on is still hit and so blocks what is behind it (see CanvasGroup).
 #include <deque>
 #include <map>
 #include <string>
@@ -33,7 +36,7 @@
 namespace eng {
 
 class EventSystem final : public EngineService {
-public:
+  public:
     // The running engine's event system (created on first use).
     static EventSystem& Current();
 
@@ -60,8 +63,8 @@ public:
     static std::vector<RaycastResult> RaycastAll(const std::vector<Node*>& roots, Vec2 screenPoint);
 
     // ---- delivery to one chosen element ----
-    // Runs the handler on every enabled component of `target` itself (not its parents) that implements Handler.
-    // Returns false when none did. Guarded like every handler call.
+    // Runs the handler on every enabled component of `target` itself (not its parents) that implements
+    // Handler. Returns false when none did. Guarded like every handler call.
     template <class Handler>
     static bool Execute(Node* target, PointerEventData& data, void (Handler::*fn)(PointerEventData&)) {
         if (!target || !target->IsAlive() || !target->activeInHierarchy()) return false;
@@ -95,7 +98,7 @@ public:
 
     void OnPhase(Phase phase, float dt) override;
 
-private:
+  private:
     enum class Kind { Down, Move, Up };
     struct Event {
         Kind kind;

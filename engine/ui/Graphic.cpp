@@ -11,9 +11,13 @@ const MaterialPtr& Graphic::DefaultMaterial() {
     return def;
 }
 
-const MaterialPtr& Graphic::materialForRendering() const { return material ? material : DefaultMaterial(); }
+const MaterialPtr& Graphic::materialForRendering() const {
+    return material ? material : DefaultMaterial();
+}
 
-Canvas* Graphic::canvas() const { return node() ? node()->GetComponentInParent<Canvas>() : nullptr; }
+Canvas* Graphic::canvas() const {
+    return node() ? node()->GetComponentInParent<Canvas>() : nullptr;
+}
 
 bool Graphic::ContainsScreenPoint(Vec2 screenPoint, const Camera* camera) const {
     return node() && RectUtility::RectangleContainsScreenPoint(*node(), screenPoint, camera);

@@ -9,7 +9,9 @@
 
 namespace eng {
 
-void GridLayout::Awake() { LayoutSystem::Ensure(); }
+void GridLayout::Awake() {
+    LayoutSystem::Ensure();
+}
 
 int GridLayout::ColumnCount() const {
     if (constraint == Constraint::FixedColumnCount) return std::max(1, constraintCount);

@@ -1,7 +1,8 @@
 #pragma once
 // The UI's layout phase (6), an engine service: root canvases re-fit to the screen, then every enabled layout
-// (VerticalLayout, GridLayout) on an active node lays out its children, parents before children, then scroll views
-// clamp their content. Canvases and layouts create this service when they wake, so a scene with UI always has it.
+// (VerticalLayout, GridLayout) on an active node lays out its children, parents before children, then scroll
+// views clamp their content. Canvases and layouts create this service when they wake, so a scene with UI
+// always has it.
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -11,7 +12,7 @@ namespace eng {
 class Node;
 
 class LayoutSystem final : public EngineService {
-public:
+  public:
     // Runs the layout pass over these roots now.
     static void Run(const std::vector<Node*>& roots);
     // Makes sure the running engine (if any) has the layout service.

@@ -12,7 +12,7 @@ namespace eng {
 
 template <class T>
 class Link {
-public:
+  public:
     Link() = default;
     Link(T* target) : ref_(target) {}
 
@@ -32,7 +32,8 @@ public:
         }
         return t;
     }
-    // The link for a copy of `owner`: the route from owner to the target. A target outside owner's tree is kept as is.
+    // The link for a copy of `owner`: the route from owner to the target. A target outside owner's tree is
+    // kept as is.
     Link CopyFor(const Node* owner) const {
         Link l;
         if (T* t = ref_.get()) {
@@ -44,14 +45,18 @@ public:
         return l;
     }
 
-private:
+  private:
     static Node* NodeOf(T* t) {
-        if constexpr (std::is_same_v<T, Node>) return t;
-        else return t->node();
+        if constexpr (std::is_same_v<T, Node>)
+            return t;
+        else
+            return t->node();
     }
     static T* Pick(Node* n) {
-        if constexpr (std::is_same_v<T, Node>) return n;
-        else return n->template GetComponent<T>();
+        if constexpr (std::is_same_v<T, Node>)
+            return n;
+        else
+            return n->template GetComponent<T>();
     }
     mutable Ref<T> ref_;
     mutable NodeRoute route_;

@@ -1,6 +1,6 @@
 #pragma once
-// What a pointer handler is told about one pointer (a finger or the mouse). Positions are screen pixels with the
-// origin bottom-left.
+// What a pointer handler is told about one pointer (a finger or the mouse). Positions are screen pixels with
+// the origin bottom-left.
 #include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RaycastResult.h"
@@ -22,7 +22,7 @@ struct PointerEventData {
     Ref<Node> pointerDrag;      // the first drag handler up the chain from the press hit
     Ref<Node> pointerClick;     // the first click handler up the chain from the press hit
     bool dragging = false;
-    bool eligibleForClick = false;  // cleared when a drag starts: a drag never ends in a click
+    bool eligibleForClick = false;        // cleared when a drag starts: a drag never ends in a click
     RaycastResult pointerPressRaycast;    // topmost hit at the press
     RaycastResult pointerCurrentRaycast;  // topmost hit at `position`
     // The camera that turns these screen points into world points (the main camera).

@@ -9,11 +9,11 @@ class Node;
 class Graphic;
 
 struct RaycastResult {
-    Ref<Node> node;        // the hit graphic's node
+    Ref<Node> node;  // the hit graphic's node
     Ref<Graphic> graphic;
-    int depth = -1;        // draw order: higher draws later, on top
-    Vec2 screenPosition;   // screen pixels
-    Vec3 worldPosition;    // the screen point in world units, on the canvas plane (z 0)
+    int depth = -1;       // draw order: higher draws later, on top
+    Vec2 screenPosition;  // screen pixels
+    Vec3 worldPosition;   // the screen point in world units, on the canvas plane (z 0)
     bool isValid() const { return node.get() != nullptr; }
 };
 

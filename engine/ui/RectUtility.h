@@ -9,7 +9,7 @@ class Node;
 class Camera;
 
 class RectUtility {
-public:
+  public:
     // True when the screen point falls inside rect's own rectangle.
     static bool RectangleContainsScreenPoint(const Node& rect, Vec2 screenPoint, const Camera* camera);
     // The screen point as a local point of rect (relative to its pivot, canvas units). False when rect is

@@ -1,10 +1,10 @@
 #pragma once
-// The simulated device's screen, in screen pixels (origin bottom-left). The host sets it; everything in the UI
-// (cameras, canvas scalers, pointer events) reads it. Default 1080 x 1920 at 440 dpi.
+// The simulated device's screen, in screen pixels (origin bottom-left). The host sets it; everything in the
+// UI (cameras, canvas scalers, pointer events) reads it. Default 1080 x 1920 at 440 dpi.
 namespace eng {
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();

@@ -22,8 +22,10 @@ Span SpanIn(const Node& n, const Node& space, int axis) {
     for (auto& w : corners) {
         Vec3 p = space.WorldToLocal(w);
         float v = axis == 0 ? p.x : p.y;
-        if (first) s.min = s.max = v, first = false;
-        else s.min = std::min(s.min, v), s.max = std::max(s.max, v);
+        if (first)
+            s.min = s.max = v, first = false;
+        else
+            s.min = std::min(s.min, v), s.max = std::max(s.max, v);
     }
     return s;
 }
@@ -39,8 +41,12 @@ float ClampOffset(Span content, Span view, int axis) {
 
 }  // namespace
 
-void ScrollRect::SetContent(Node* n) { content_.Set(n); }
-void ScrollRect::SetViewport(Node* n) { viewport_.Set(n); }
+void ScrollRect::SetContent(Node* n) {
+    content_.Set(n);
+}
+void ScrollRect::SetViewport(Node* n) {
+    viewport_.Set(n);
+}
 
 Node* ScrollRect::viewport() const {
     Node* v = viewport_.Get(node());
@@ -65,8 +71,10 @@ void ScrollRect::Clamp() {
         float off = ClampOffset(SpanIn(*c, space, axis), SpanIn(*v, space, axis), axis);
         if (off == 0) continue;
         // Offsets in the parent's space move anchoredPosition one to one (content unrotated).
-        if (axis == 0) c->anchoredPosition.x += off;
-        else c->anchoredPosition.y += off;
+        if (axis == 0)
+            c->anchoredPosition.x += off;
+        else
+            c->anchoredPosition.y += off;
     }
 }
 
@@ -94,21 +102,24 @@ void ScrollRect::SetVerticalNormalizedPosition(float t) {
     c->anchoredPosition.y += wantMin - cs.min;
 }
 
-void ScrollRect::StopMovement() { dragging_ = false; }
+void ScrollRect::StopMovement() {
+    dragging_ = false;
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     Node* c = content();
     if (!isActiveAndEnabled() || !c || !c->parent()) return;
     // From the press point, so the content stays under the finger (the drag threshold is not lost).
-    dragging_ =
-        RectUtility::ScreenPointToLocalPointInRectangle(*c->parent(), e.pressPosition, Camera::main(), lastLocal_);
+    dragging_ = RectUtility::ScreenPointToLocalPointInRectangle(*c->parent(), e.pressPosition, Camera::main(),
+                                                                lastLocal_);
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
     Node* c = content();
     if (!dragging_ || !isActiveAndEnabled() || !c || !c->parent()) return;
     Vec2 now;
-    if (!RectUtility::ScreenPointToLocalPointInRectangle(*c->parent(), e.position, Camera::main(), now)) return;
+    if (!RectUtility::ScreenPointToLocalPointInRectangle(*c->parent(), e.position, Camera::main(), now))
+        return;
     Vec2 d = now - lastLocal_;
     lastLocal_ = now;
     if (horizontal) c->anchoredPosition.x += d.x;
@@ -116,6 +127,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     Clamp();
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 }  // namespace eng

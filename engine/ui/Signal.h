@@ -4,7 +4,8 @@
 //  - The chain is fixed when Invoke starts: a listener added during the call runs from the next call on; a
 //    listener removed during the call (and not yet run) does not run.
 //  - A listener can be tied to an owner object: once the owner is destroyed it never runs again.
-//  - An exception from a listener ends that call (the rest do not run) and propagates to the dispatcher, which
+//  - An exception from a listener ends that call (the rest do not run) and propagates to the dispatcher,
+//  which
 //    catches and logs it (EventSystem guards every handler).
 //  - Copying a Signal (a cloned button) copies no listeners: runtime listeners belong to the original.
 #include <cstdint>
@@ -21,7 +22,7 @@ using ListenerId = uint64_t;
 
 template <class... Args>
 class Signal {
-public:
+  public:
     Signal() = default;
     Signal(const Signal&) {}
     Signal& operator=(const Signal&) { return *this; }
@@ -66,7 +67,7 @@ public:
         std::erase_if(slots_, [](const std::shared_ptr<Slot>& s) { return s->owned && !s->Live(); });
     }
 
-private:
+  private:
     struct Slot {
         ListenerId id = 0;
         std::function<void(Args...)> fn;

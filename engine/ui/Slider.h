@@ -1,13 +1,13 @@
 #pragma once
-// A display-only bar: the fill rect's right edge (its anchorMax.x) follows the value between minValue and maxValue,
-// left to right. It takes no input.
+// A display-only bar: the fill rect's right edge (its anchorMax.x) follows the value between minValue and
+// maxValue, left to right. It takes no input.
 #include "engine/core/Component.h"
 #include "engine/ui/Link.h"
 
 namespace eng {
 
 class Slider final : public Component {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
 
@@ -27,7 +27,7 @@ public:
     std::unique_ptr<Component> Clone() const override;
     const char* TypeName() const override { return "Slider"; }
 
-private:
+  private:
     float value_ = 0;
     Link<Node> fill_;
 };

@@ -27,8 +27,10 @@ std::vector<Text::Run> Text::ParseRichText(std::string_view text, Color baseColo
     std::string current;
     auto flush = [&] {
         if (current.empty()) return;
-        if (!runs.empty() && runs.back().color == stack.back()) runs.back().text += current;
-        else runs.push_back({current, stack.back()});
+        if (!runs.empty() && runs.back().color == stack.back())
+            runs.back().text += current;
+        else
+            runs.push_back({current, stack.back()});
         current.clear();
     };
     for (size_t i = 0; i < text.size();) {

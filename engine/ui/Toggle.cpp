@@ -6,7 +6,10 @@
 namespace eng {
 
 Toggle::Toggle(const Toggle& o)
-    : Component(o), IPointerClickHandler(o), interactable(o.interactable), onValueChanged(o.onValueChanged),
+    : Component(o),
+      IPointerClickHandler(o),
+      interactable(o.interactable),
+      onValueChanged(o.onValueChanged),
       isOn_(o.isOn_) {}
 
 Toggle::~Toggle() {
@@ -20,7 +23,9 @@ std::unique_ptr<Component> Toggle::Clone() const {
     return c;
 }
 
-void Toggle::Awake() { group(); }
+void Toggle::Awake() {
+    group();
+}
 
 void Toggle::OnDestroy() {
     if (ToggleGroup* g = group_.Get(node())) g->Unregister(this);
@@ -47,10 +52,16 @@ void Toggle::SetGroup(ToggleGroup* g) {
     if (isOn_) g->NotifyToggleOn(this, false);
 }
 
-bool Toggle::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(node()); }
+bool Toggle::IsInteractable() const {
+    return interactable && CanvasGroup::InteractableAt(node());
+}
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (isOn_ == on) return;

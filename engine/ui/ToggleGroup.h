@@ -1,7 +1,7 @@
 #pragma once
-// Makes its toggles exclusive: at most one is on. With allowSwitchOff all may be off (the main screen's tabs);
-// without it the toggle that is on stays on when clicked, and Start turns the first toggle on if none is.
-// Membership is set by Toggle::SetGroup and does not depend on the toggles being active.
+// Makes its toggles exclusive: at most one is on. With allowSwitchOff all may be off (the main screen's
+// tabs); without it the toggle that is on stays on when clicked, and Start turns the first toggle on if none
+// is. Membership is set by Toggle::SetGroup and does not depend on the toggles being active.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,7 +12,7 @@ namespace eng {
 class Toggle;
 
 class ToggleGroup final : public ComponentOf<ToggleGroup> {
-public:
+  public:
     bool allowSwitchOff = false;
 
     bool AnyTogglesOn() const;
@@ -25,7 +25,7 @@ public:
     void Start() override;
     const char* TypeName() const override { return "ToggleGroup"; }
 
-private:
+  private:
     friend class Toggle;
     void Register(Toggle* t);
     void Unregister(Toggle* t);

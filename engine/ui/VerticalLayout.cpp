@@ -18,7 +18,9 @@ float VerticalFraction(TextAnchor a) {
 }
 }  // namespace
 
-void VerticalLayout::Awake() { LayoutSystem::Ensure(); }
+void VerticalLayout::Awake() {
+    LayoutSystem::Ensure();
+}
 
 void VerticalLayout::Apply() {
     Node* n = node();

@@ -4,7 +4,9 @@
 
 namespace {
 
-eng::IAdMediation& Ads() { return eng::Services::Ads(); }
+eng::IAdMediation& Ads() {
+    return eng::Services::Ads();
+}
 
 // Takes a one-shot handler out of its slot and runs it.
 void RunOnce(CallBack<>& slot) {
@@ -21,8 +23,10 @@ ADS_Mediarix::ADS_Mediarix(const std::string& appKey, std::string InterstitialID
                         eng::AdUnit::Banner});
     // Clicks carry no request state, so these stay valid whichever adapter set them.
     Ads().callbacks.onClicked = [](const eng::AdEvent& e) {
-        if (e.kind == eng::AdKind::Rewarded) ClickRewardVideo();
-        else if (e.kind == eng::AdKind::Interstitial) ClickInters();
+        if (e.kind == eng::AdKind::Rewarded)
+            ClickRewardVideo();
+        else if (e.kind == eng::AdKind::Interstitial)
+            ClickInters();
     };
 }
 
@@ -44,14 +48,15 @@ void ADS_Mediarix::Subscribe() {
         RunOnce(p->tempIntersAction);
         Ads().LoadInterstitial();  // the next one
     };
-    // A video that closed or failed can no longer be rewarded; an interstitial that closed or failed before it
-    // was shown reports its failure.
+    // A video that closed or failed can no longer be rewarded; an interstitial that closed or failed before
+    // it was shown reports its failure.
     auto ended = [weak](const eng::AdEvent& e) {
         auto p = weak.lock();
         if (!p) return;
         if (e.kind == eng::AdKind::Rewarded && e.placement == p->stimulatePlacement) {
             p->tempStimulateAction = nullptr;
-        } else if (e.kind == eng::AdKind::Interstitial && e.placement == p->intersPlacement && p->tempIntersAction) {
+        } else if (e.kind == eng::AdKind::Interstitial && e.placement == p->intersPlacement &&
+                   p->tempIntersAction) {
             p->tempIntersAction = nullptr;
             RunOnce(p->intersFail);
         }
@@ -96,4 +101,6 @@ void ADS_Mediarix::ShowBanner(int pos) {
     Ads().LoadBanner(pos == 1 ? eng::BannerPosition::Bottom : eng::BannerPosition::Top);
 }
 
-void ADS_Mediarix::HideBanner() { Ads().HideBanner(); }
+void ADS_Mediarix::HideBanner() {
+    Ads().HideBanner();
+}

@@ -1,11 +1,11 @@
 #pragma once
 // The ad adapter over the ad-mediation service (eng::Services::Ads(), looked up at each call).
 //
-// Each handler is one-shot and belongs to its request: a rewarded request's callBack runs at the first reward the
-// service reports for a rewarded video, at most once, and never after that video closed or failed or after a
-// newer request (a report names its placement, so a late report of an earlier video for another placement is
-// told apart); an interstitial request's callBack runs when its interstitial is reported shown, its failBack
-// when it closes or fails before that.
+// Each handler is one-shot and belongs to its request: a rewarded request's callBack runs at the first reward
+// the service reports for a rewarded video, at most once, and never after that video closed or failed or
+// after a newer request (a report names its placement, so a late report of an earlier video for another
+// placement is told apart); an interstitial request's callBack runs when its interstitial is reported shown,
+// its failBack when it closes or fails before that.
 #include <memory>
 #include <string>
 
@@ -13,9 +13,10 @@
 #include "framework/ads/IAds.h"
 
 class ADS_Mediarix final : public AdsCallBack, public IAds {
-public:
-    // Initialises the service with the app key (a secret setting; may be empty) and the ad units rewarded video,
-    // interstitial, offerwall and banner, and subscribes the click reports. The two ids are kept, not used.
+  public:
+    // Initialises the service with the app key (a secret setting; may be empty) and the ad units rewarded
+    // video, interstitial, offerwall and banner, and subscribes the click reports. The two ids are kept, not
+    // used.
     ADS_Mediarix(const std::string& appKey, std::string InterstitialID, std::string BannerID);
     ~ADS_Mediarix() override;
 
@@ -33,7 +34,7 @@ public:
     static constexpr const char* kDefaultInterstitial = "DefaultInterstitial";
     static constexpr const char* kDefaultBanner = "DefaultBanner";
 
-private:
+  private:
     struct Pending {
         CallBack<> tempStimulateAction;  // the reward handler of the latest rewarded request
         CallBack<> tempIntersAction;     // the shown handler of the latest interstitial request

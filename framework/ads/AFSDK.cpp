@@ -19,7 +19,9 @@ std::unique_ptr<AFSDK>& Owned() {
     return owned;
 }
 
-eng::PrefStore& Store() { return eng::PrefStore::Current(); }
+eng::PrefStore& Store() {
+    return eng::PrefStore::Current();
+}
 
 // Now as the stored text form gives it back (whole seconds).
 eng::DateTime NowAsStored() {
@@ -37,11 +39,16 @@ const std::map<std::string, std::string> kUp = {{"up", "1"}};
 
 const char* AFSDK::TypeName(AdsType type) {
     switch (type) {
-        case AdsType::banner_click: return "banner_click";
-        case AdsType::inters_click: return "inters_click";
-        case AdsType::splash_click: return "splash_click";
-        case AdsType::native_click: return "native_click";
-        case AdsType::video_click: return "video_click";
+        case AdsType::banner_click:
+            return "banner_click";
+        case AdsType::inters_click:
+            return "inters_click";
+        case AdsType::splash_click:
+            return "splash_click";
+        case AdsType::native_click:
+            return "native_click";
+        case AdsType::video_click:
+            return "video_click";
     }
     return "unknown_click";
 }
@@ -132,9 +139,13 @@ void AFSDK::ClickAds(AdsType type) {
         if (kClickLevels[i] == c) SendEvent(name + "_level_" + std::to_string(i + 1), kUp, false);
 }
 
-void AFSDK::WatchRewardAdsFinish() { WatchFinish(kRewardAdsCount, "rewardAdsPersonalValue", "new_user_ads_"); }
+void AFSDK::WatchRewardAdsFinish() {
+    WatchFinish(kRewardAdsCount, "rewardAdsPersonalValue", "new_user_ads_");
+}
 
-void AFSDK::WatchIntersFinish() { WatchFinish(kIntersCount, "intersPersonalValue", "new_user_inters_"); }
+void AFSDK::WatchIntersFinish() {
+    WatchFinish(kIntersCount, "intersPersonalValue", "new_user_inters_");
+}
 
 std::string AFSDK::ValueText(int count) {
     char buf[32];
@@ -146,7 +157,8 @@ eng::DateTime AFSDK::FirstLogin(const eng::DateTime& now) const {
     const std::string text = Store().GetString(kFirstLogin);
     if (text.empty()) return now;
     if (auto t = eng::DateTime::Parse(text)) return *t;
-    eng::log::Warning("attribution: the stored first start \"" + text + "\" cannot be read; it is rewritten as now");
+    eng::log::Warning("attribution: the stored first start \"" + text +
+                      "\" cannot be read; it is rewritten as now");
     Store().SetString(kFirstLogin, now.ToText());
     return now;
 }

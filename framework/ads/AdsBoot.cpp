@@ -7,7 +7,9 @@
 #include "framework/ads/AFSDK.h"
 #include "framework/ads/AdsController.h"
 
-void AdsBoot::StartAttribution() { AFSDK::Create(eng::Settings::Get(kDevKeyKey, "")); }
+void AdsBoot::StartAttribution() {
+    AFSDK::Create(eng::Settings::Get(kDevKeyKey, ""));
+}
 
 void AdsBoot::StartAds() {
     AdsController::instance().Init(

@@ -3,8 +3,8 @@
 #include "engine/platform/Services.h"
 #include "framework/ads/AFSDK.h"
 #include "framework/foundations/Model.h"
-#include "framework/tools/Tool.h"
 #include "framework/shell/View.h"
+#include "framework/tools/Tool.h"
 
 void AdsCallBack::ShowLoading() {
     if (View::instance && Model::instance)

@@ -12,16 +12,16 @@
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
-#include "framework/tools/Tool.h"
 #include "framework/shell/View.h"
 #include "framework/shell/WalletHooks.h"
+#include "framework/tools/Tool.h"
 
 namespace {
 
-// Keeps an offer built by IntersPanel::Build alive as long as its root: the offer outlives the window that built
-// it, and its memory goes with the root's at the end of the frame it was destroyed in.
+// Keeps an offer built by IntersPanel::Build alive as long as its root: the offer outlives the window that
+// built it, and its memory goes with the root's at the end of the frame it was destroyed in.
 class OfferHolder final : public eng::Component {
-public:
+  public:
     std::unique_ptr<IntersPanel> offer;
     const char* TypeName() const override { return "IntersPanel"; }
 };
@@ -32,7 +32,8 @@ const Model& Config() {
 }
 
 View& TheView() {
-    if (!View::instance) throw std::logic_error("IntersPanel needs View::instance: build the offer in the game scene");
+    if (!View::instance)
+        throw std::logic_error("IntersPanel needs View::instance: build the offer in the game scene");
     return *View::instance;
 }
 
@@ -104,7 +105,8 @@ void IntersPanel::OpenPanel() {
     role->node()->localScale = {0, 0, 1};
     frame->localScale = {0, 0, 1};
     TheView().OpenPanel(transform.get(), PanelAnim::OpenType::Type_0);
-    Tool::instance().Delay(kEntryDelay, [this] { EnterRole(); }, transform.get());
+    Tool::instance().Delay(
+        kEntryDelay, [this] { EnterRole(); }, transform.get());
 }
 
 void IntersPanel::EnterRole() {
@@ -197,8 +199,10 @@ void IntersPanel::AdReward() {
                     tween = eng::Tween();
                     PayDiamonds(Config().GlobalInt("InterstitialAdGems"));
                     TheView().ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
-                    if (adCount <= 0) Destroy();
-                    else Timer();
+                    if (adCount <= 0)
+                        Destroy();
+                    else
+                        Timer();
                 },
                 transform.get());
         },
@@ -222,7 +226,7 @@ void IntersPanel::Destroy() {
 }
 
 void IntersPanel::PayDiamonds(int gems) {
-    // Through the wallet, so the counter redraws (straight into the saved keys when the main screen is not built:
-    // the offer tested on its own).
+    // Through the wallet, so the counter redraws (straight into the saved keys when the main screen is not
+    // built: the offer tested on its own).
     WalletHooks::PayInterstitialDiamonds(gems);
 }

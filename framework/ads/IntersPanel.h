@@ -1,14 +1,15 @@
 #pragma once
 // The interstitial offer: a character slides in beside a speech frame and offers diamonds for watching an
 // interstitial. Each offer object shows itself "InterstitialAdTimes" times (at least once), each time
-// "InterstitialAdSeconds" after the last, only while no other panel is open, and destroys itself when its offers
-// are used up or when no interstitial is ready. Built under View's root from kTemplate (by the offline window):
+// "InterstitialAdSeconds" after the last, only while no other panel is open, and destroys itself when its
+// offers are used up or when no interstitial is ready. Built under View's root from kTemplate (by the offline
+// window):
 //     IntersPanel::Build();   // the offer then owns itself: it lives until its root is destroyed
 //
-// States: waiting (the wait runs) -> ready (canOpen, a panel is open) -> showing (button off during the entry,
-// then on) -> requesting (button off) -> rewarding (1 s) -> waiting again, or destroyed once adCount <= 0.
-// A request that finds no interstitial, or whose interstitial closes or fails before it is shown, or that hears
-// nothing for kAdTimeoutSeconds, closes and destroys the offer without paying.
+// States: waiting (the wait runs) -> ready (canOpen, a panel is open) -> showing (button off during the
+// entry, then on) -> requesting (button off) -> rewarding (1 s) -> waiting again, or destroyed once adCount
+// <= 0. A request that finds no interstitial, or whose interstitial closes or fails before it is shown, or
+// that hears nothing for kAdTimeoutSeconds, closes and destroys the offer without paying.
 #include <array>
 #include <memory>
 
@@ -19,18 +20,18 @@
 #include "engine/ui/Text.h"
 
 class IntersPanel {
-public:
-    // root: an instance of kTemplate under View's root (a button covering it, children "role" and "frame", "des"
-    // under "frame"). Throws ResourceError naming a missing part. Hides the root, listens to ClosePanel and starts
-    // the first wait.
+  public:
+    // root: an instance of kTemplate under View's root (a button covering it, children "role" and "frame",
+    // "des" under "frame"). Throws ResourceError naming a missing part. Hides the root, listens to ClosePanel
+    // and starts the first wait.
     explicit IntersPanel(eng::Node* root);
     // Runs the destroy step if it has not run.
     ~IntersPanel();
     IntersPanel(const IntersPanel&) = delete;
     IntersPanel& operator=(const IntersPanel&) = delete;
 
-    // Instantiates kTemplate under View's root and builds an offer owned by its root. Returns it (valid until the
-    // root is destroyed). Throws ResourceError when the template is missing; needs View::instance.
+    // Instantiates kTemplate under View's root and builds an offer owned by its root. Returns it (valid until
+    // the root is destroyed). Throws ResourceError when the template is missing; needs View::instance.
     static IntersPanel* Build();
 
     eng::Ref<eng::Node> transform;  // the offer's root
@@ -69,7 +70,7 @@ public:
     static constexpr float kLeaveDelay = 0.5f;
     static constexpr float kAdTimeoutSeconds = 60;
 
-private:
+  private:
     enum class State { Waiting, Showing, Requesting, Rewarding, Destroyed };
     void Click();
     void EnterRole();

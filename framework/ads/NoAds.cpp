@@ -6,4 +6,6 @@ bool NoAds::PlayStimulateAds(CallBack<>, const std::string&) {
 }
 
 // As with a real provider, a missing interstitial is silent (the offer simply does not open).
-bool NoAds::PlayInsertAds(CallBack<>, const std::string&, CallBack<>) { return false; }
+bool NoAds::PlayInsertAds(CallBack<>, const std::string&, CallBack<>) {
+    return false;
+}

@@ -7,8 +7,8 @@
 struct Chapter {
     int id = 0;
     std::vector<int> chapter;  // chapter number, level number
-    std::string chapterMap;  // sprite under "ChapterMap/"
-    std::string levelMap;  // sprite under "ChapterMap/"
+    std::string chapterMap;    // sprite under "ChapterMap/"
+    std::string levelMap;      // sprite under "ChapterMap/"
     int level = 0;
     std::vector<std::vector<int>> monster;  // per enemy slot: monster id, value
     int type = 0;

@@ -1,12 +1,13 @@
 #pragma once
-// A configuration table that the game cannot run with. what() is one line naming the table file and, when known,
-// the line: "Data/upgrade.json:3: field "unlock" must be an array of 2 numbers". Start-up stops on it (exit code 2).
+// A configuration table that the game cannot run with. what() is one line naming the table file and, when
+// known, the line: "Data/upgrade.json:3: field "unlock" must be an array of 2 numbers". Start-up stops on it
+// (exit code 2).
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 class ConfigError : public std::runtime_error {
-public:
+  public:
     // line 0 means the fault belongs to the file as a whole.
     ConfigError(std::string_view file, int line, std::string_view reason)
         : std::runtime_error(Compose(file, line, reason)), file_(file), line_(line) {}
@@ -14,7 +15,7 @@ public:
     const std::string& File() const { return file_; }
     int Line() const { return line_; }
 
-private:
+  private:
     static std::string Compose(std::string_view file, int line, std::string_view reason) {
         std::string text(file);
         if (line > 0) {

@@ -4,9 +4,9 @@
 #include <string>
 
 struct Conversion {
-    int id = 0;  // not read
+    int id = 0;        // not read
     std::string mark;  // text shown after a number of this weight
-    int parm = 0;  // the weight
+    int parm = 0;      // the weight
 
     // Calls visit(key, field) for every field in declaration order (the table reader maps rows with it).
     template <class Visitor>

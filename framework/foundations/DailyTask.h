@@ -3,6 +3,7 @@
 // Fields are named as the keys of the JSON rows; a key the row lacks keeps the default below.
 #include <string>
 #include <vector>
+
 #include "framework/foundations/EventName.h"
 
 struct DailyTask {

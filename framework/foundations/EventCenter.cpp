@@ -28,8 +28,9 @@ void EventCenter::Add(EventName eventType, const Shape& shape, const void* owner
     Tables& t = State();
     auto it = t.events.find(eventType);
     if (it != t.events.end() && !it->second.entries.empty() && it->second.shape.type != shape.type) {
-        throw EventCenterError(eng::Format("尝试为事件{0}添加不同类型的委托，当前事件所对应委托是{1}，要添加的委托类型为{2}",
-                                           ToString(eventType), it->second.shape.name(), shape.name()));
+        throw EventCenterError(
+            eng::Format("尝试为事件{0}添加不同类型的委托，当前事件所对应委托是{1}，要添加的委托类型为{2}",
+                        ToString(eventType), it->second.shape.name(), shape.name()));
     }
     std::shared_ptr<bool> alive = t.owners[owner].lock();
     if (!alive) {
@@ -57,9 +58,9 @@ void EventCenter::Remove(EventName eventType, const Shape& shape, const void* ow
         return;
     }
     if (it->second.shape.type != shape.type) {
-        throw EventCenterError(
-            eng::Format("移除监听错误：尝试为事件{0}移除不同类型的委托，当前委托类型为{1}，要移除的委托类型为{2}",
-                        ToString(eventType), it->second.shape.name(), shape.name()));
+        throw EventCenterError(eng::Format(
+            "移除监听错误：尝试为事件{0}移除不同类型的委托，当前委托类型为{1}，要移除的委托类型为{2}",
+            ToString(eventType), it->second.shape.name(), shape.name()));
     }
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         if ((*e)->owner == owner && (*e)->key == key) {
@@ -72,7 +73,8 @@ void EventCenter::Remove(EventName eventType, const Shape& shape, const void* ow
     if (o != t.owners.end() && o->second.expired()) t.owners.erase(o);
 }
 
-std::vector<std::shared_ptr<EventCenter::EntryBase>> EventCenter::Snapshot(EventName eventType, const Shape& shape) {
+std::vector<std::shared_ptr<EventCenter::EntryBase>> EventCenter::Snapshot(EventName eventType,
+                                                                           const Shape& shape) {
     Tables& t = State();
     const auto it = t.events.find(eventType);
     if (it == t.events.end()) return {};
@@ -94,7 +96,9 @@ void EventCenter::RemoveAllOf(const void* owner) {
     }
 }
 
-bool EventCenter::HasEvent(EventName eventType) { return State().events.count(eventType) != 0; }
+bool EventCenter::HasEvent(EventName eventType) {
+    return State().events.count(eventType) != 0;
+}
 
 size_t EventCenter::ListenerCount(EventName eventType) {
     const auto it = State().events.find(eventType);

@@ -1,21 +1,21 @@
 #pragma once
-// The event bus: per EventName a chain of callbacks of one shape, called synchronously in the order they were added.
-// A callback belongs to an owner (any object address) and is told apart from the owner's other callbacks on the same
-// event by an optional key; two callbacks are equal when owner and key are equal.
+// The event bus: per EventName a chain of callbacks of one shape, called synchronously in the order they were
+// added. A callback belongs to an owner (any object address) and is told apart from the owner's other
+// callbacks on the same event by an optional key; two callbacks are equal when owner and key are equal.
 //
 //   EventCenter::AddListener<int, int>(EventName::ProfitLevelUp, this, [this](int id, int n) { ... });
 //   EventCenter::Broadcast(EventName::ProfitLevelUp, id, n);
 //   EventCenter::RemoveListener<int, int>(EventName::ProfitLevelUp, this);
 //   ~Panel() { EventCenter::RemoveAllOf(this); }
 //
-// A broadcast calls the chain as it stood when the broadcast started (callbacks removed meanwhile are still called,
-// callbacks added meanwhile are not), except that an owner gone through RemoveAllOf is never called again. An
-// exception thrown by a callback ends the broadcast there.
+// A broadcast calls the chain as it stood when the broadcast started (callbacks removed meanwhile are still
+// called, callbacks added meanwhile are not), except that an owner gone through RemoveAllOf is never called
+// again. An exception thrown by a callback ends the broadcast there.
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,19 +24,19 @@
 #include "framework/foundations/EventName.h"
 
 class EventCenter {
-public:
-    // Throws EventCenterError ("尝试为事件…添加不同类型的委托…") when the event's chain holds another shape, and when
-    // owner is null (every callback needs an owner to be removed by).
+  public:
+    // Throws EventCenterError ("尝试为事件…添加不同类型的委托…") when the event's chain holds another shape,
+    // and when owner is null (every callback needs an owner to be removed by).
     template <class... A>
-    static void AddListener(EventName eventType, const void* owner, std::type_identity_t<CallBack<A...>> callBack,
-                            int key = 0) {
+    static void AddListener(EventName eventType, const void* owner,
+                            std::type_identity_t<CallBack<A...>> callBack, int key = 0) {
         auto entry = std::make_shared<Entry<A...>>();
         entry->fn = std::move(callBack);
         Add(eventType, Shape::Of<A...>(), owner, key, std::move(entry));
     }
 
-    // Removes the last callback of this owner and key. Logs when the event has no listeners; throws EventCenterError
-    // when the chain holds another shape.
+    // Removes the last callback of this owner and key. Logs when the event has no listeners; throws
+    // EventCenterError when the chain holds another shape.
     template <class... A>
     static void RemoveListener(EventName eventType, const void* owner, int key = 0) {
         Remove(eventType, Shape::Of<A...>(), owner, key);
@@ -47,19 +47,20 @@ public:
     template <class... Args>
     static void Broadcast(EventName eventType, const Args&... args) {
         using E = Entry<std::decay_t<Args>...>;
-        const std::vector<std::shared_ptr<EntryBase>> chain = Snapshot(eventType, Shape::Of<std::decay_t<Args>...>());
+        const std::vector<std::shared_ptr<EntryBase>> chain =
+            Snapshot(eventType, Shape::Of<std::decay_t<Args>...>());
         for (const auto& entry : chain)
             if (*entry->alive) static_cast<E&>(*entry).fn(args...);
     }
 
-    // Removes every callback of the owner from every event; they are not called even by a broadcast already running.
-    // Call it from the destructor of every listener.
+    // Removes every callback of the owner from every event; they are not called even by a broadcast already
+    // running. Call it from the destructor of every listener.
     static void RemoveAllOf(const void* owner);
 
     static bool HasEvent(EventName eventType);
     static size_t ListenerCount(EventName eventType);
 
-private:
+  private:
     struct Shape {
         std::type_index type;
         std::string (*name)();

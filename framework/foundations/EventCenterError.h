@@ -3,6 +3,6 @@
 #include <stdexcept>
 
 class EventCenterError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };

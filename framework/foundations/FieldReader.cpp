@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "framework/foundations/ConfigError.h"
@@ -98,14 +97,16 @@ void FieldReader::operator()(const char* key, std::vector<std::string>& field) {
 
 void FieldReader::operator()(const char* key, std::vector<std::vector<int>>& field) {
     const auto row = [](const json& item, std::vector<int>& out) { return ToVector(item, out, ToInt); };
-    if (const json* v = Find(key); v && !ToVector(*v, field, row)) Fail(key, "an array of arrays of whole numbers");
+    if (const json* v = Find(key); v && !ToVector(*v, field, row))
+        Fail(key, "an array of arrays of whole numbers");
 }
 
 void FieldReader::operator()(const char* key, std::array<float, 2>& field) {
     const json* v = Find(key);
     if (!v) return;
     std::vector<float> items;
-    if (!ToVector(*v, items, ToFloat) || items.size() != 2 || items[1] < 0 || items[1] != std::trunc(items[1]))
+    if (!ToVector(*v, items, ToFloat) || items.size() != 2 || items[1] < 0 ||
+        items[1] != std::trunc(items[1]))
         Fail(key, "a big number [mantissa, weight] with a whole weight of 0 or more");
     field = {items[0], items[1]};
 }

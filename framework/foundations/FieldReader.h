@@ -1,19 +1,19 @@
 #pragma once
-// Maps the keys of one JSON row onto a record's fields (record.Fields(reader)). A key the row lacks leaves the field
-// as it is; a key of the wrong JSON type throws ConfigError naming the table file, the line and the key.
+// Maps the keys of one JSON row onto a record's fields (record.Fields(reader)). A key the row lacks leaves
+// the field as it is; a key of the wrong JSON type throws ConfigError naming the table file, the line and the
+// key.
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "framework/foundations/Attribute.h"
 #include "framework/foundations/EventName.h"
 
 class FieldReader {
-public:
+  public:
     FieldReader(const nlohmann::json& row, std::string_view file, int line);
 
     void operator()(const char* key, int& field);
@@ -38,7 +38,7 @@ public:
     std::string_view File() const { return file_; }
     int Line() const { return line_; }
 
-private:
+  private:
     const nlohmann::json* Find(const char* key) const;
     [[noreturn]] void Fail(const char* key, std::string_view expected) const;
 

@@ -1,6 +1,6 @@
 #pragma once
-// One row of "Data/global"; globalDic by key. param1 is text that each reader parses (see Model::GlobalInt and friends).
-// Fields are named as the keys of the JSON rows; a key the row lacks keeps the default below.
+// One row of "Data/global"; globalDic by key. param1 is text that each reader parses (see Model::GlobalInt
+// and friends). Fields are named as the keys of the JSON rows; a key the row lacks keeps the default below.
 #include <string>
 
 struct Global {

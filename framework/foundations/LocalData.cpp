@@ -10,7 +10,9 @@ LocalData::ProjectCode LocalData::code = LocalData::ProjectCode::Project_x;
 
 namespace {
 
-eng::PrefStore& Store() { return eng::PrefStore::Current(); }
+eng::PrefStore& Store() {
+    return eng::PrefStore::Current();
+}
 
 int StoredLength(const std::string& lengthKey) {
     const int length = Store().GetInt(lengthKey, 0);
@@ -67,29 +69,45 @@ void LocalData::InitProjectCode(int projectCode) {
 
 std::string LocalData::Prefix() {
     switch (code) {
-        case ProjectCode::Project_x: return "Project_x";
-        case ProjectCode::Project_y: return "Project_y";
-        case ProjectCode::Project_z: return "Project_z";
+        case ProjectCode::Project_x:
+            return "Project_x";
+        case ProjectCode::Project_y:
+            return "Project_y";
+        case ProjectCode::Project_z:
+            return "Project_z";
     }
     return "Project_x";
 }
 
-std::string LocalData::StoreKey(std::string_view key) { return Prefix() + std::string(key); }
+std::string LocalData::StoreKey(std::string_view key) {
+    return Prefix() + std::string(key);
+}
 
-void LocalData::SetInt(std::string_view key, int value) { Store().SetInt(StoreKey(key), value); }
-int LocalData::GetInt(std::string_view key) { return Store().GetInt(StoreKey(key), 0); }
+void LocalData::SetInt(std::string_view key, int value) {
+    Store().SetInt(StoreKey(key), value);
+}
+int LocalData::GetInt(std::string_view key) {
+    return Store().GetInt(StoreKey(key), 0);
+}
 
 void LocalData::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
-        eng::log::Error("LocalData::SetFloat: refused to save a non-finite value under \"" + std::string(key) + "\"");
+        eng::log::Error("LocalData::SetFloat: refused to save a non-finite value under \"" +
+                        std::string(key) + "\"");
         return;
     }
     Store().SetFloat(StoreKey(key), value);
 }
-float LocalData::GetFloat(std::string_view key) { return Store().GetFloat(StoreKey(key), 0); }
+float LocalData::GetFloat(std::string_view key) {
+    return Store().GetFloat(StoreKey(key), 0);
+}
 
-void LocalData::SetString(std::string_view key, std::string_view value) { Store().SetString(StoreKey(key), value); }
-std::string LocalData::GetString(std::string_view key) { return Store().GetString(StoreKey(key), ""); }
+void LocalData::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(StoreKey(key), value);
+}
+std::string LocalData::GetString(std::string_view key) {
+    return Store().GetString(StoreKey(key), "");
+}
 
 void LocalData::SetBool(std::string_view key, bool value) {
     Store().SetString(StoreKey(key) + "Bool", value ? "True" : "False");
@@ -112,8 +130,8 @@ std::vector<int> LocalData::GetIntArray(std::string_view key) {
 
 void LocalData::SetFloatArray(std::string_view key, std::span<const float> value) {
     if (!std::all_of(value.begin(), value.end(), [](float v) { return std::isfinite(v); })) {
-        eng::log::Error("LocalData::SetFloatArray: refused to save a non-finite value under \"" + std::string(key) +
-                        "\"");
+        eng::log::Error("LocalData::SetFloatArray: refused to save a non-finite value under \"" +
+                        std::string(key) + "\"");
         return;
     }
     SetArray(StoreKey(key) + ArrayElement<float>::kSuffix, value);
@@ -123,7 +141,9 @@ std::vector<float> LocalData::GetFloatArray(std::string_view key) {
     return GetArray<float>(StoreKey(key) + ArrayElement<float>::kSuffix);
 }
 
-void LocalData::SetBigNum(std::string_view key, const BigNum::Value& value) { SetFloatArray(key, value); }
+void LocalData::SetBigNum(std::string_view key, const BigNum::Value& value) {
+    SetFloatArray(key, value);
+}
 
 BigNum::Value LocalData::GetBigNum(std::string_view key, const BigNum::Value& defaultValue) {
     if (!HasBigNum(key)) return defaultValue;
@@ -141,15 +161,19 @@ bool LocalData::HasBigNum(std::string_view key) {
     return true;
 }
 
-void LocalData::SetTime(std::string_view key, const eng::DateTime& time) { SetString(key, time.ToText()); }
+void LocalData::SetTime(std::string_view key, const eng::DateTime& time) {
+    SetString(key, time.ToText());
+}
 
-std::optional<eng::DateTime> LocalData::GetTime(std::string_view key) { return eng::DateTime::Parse(GetString(key)); }
+std::optional<eng::DateTime> LocalData::GetTime(std::string_view key) {
+    return eng::DateTime::Parse(GetString(key));
+}
 
 int64_t LocalData::SecondsSince(std::string_view key, const eng::DateTime& now) {
     const auto stored = GetTime(key);
     if (!stored) {
-        eng::log::Warning("LocalData: saved time \"" + std::string(key) + "\" is unreadable (\"" + GetString(key) +
-                          "\"); counting 0 seconds and saving now");
+        eng::log::Warning("LocalData: saved time \"" + std::string(key) + "\" is unreadable (\"" +
+                          GetString(key) + "\"); counting 0 seconds and saving now");
         SetTime(key, now);
         return 0;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The saved game: typed values in the preference store (eng::PrefStore::Current()), every key under the prefix of
-// the project code ("Project_x"), with no separator between prefix, key, suffix and index:
+// The saved game: typed values in the preference store (eng::PrefStore::Current()), every key under the
+// prefix of the project code ("Project_x"), with no separator between prefix, key, suffix and index:
 //   int, float, string  P K                     bool  P K "Bool" ("True"/"False")
 //   int array           P K "IntArray" i (elements), P K "IntArray" (length)
 //   float array         P K "FloatArray" i (elements), P K "FloatArray" (length; an int)
@@ -16,7 +16,7 @@
 #include "framework/foundations/BigNum.h"
 
 class LocalData {
-public:
+  public:
     enum class ProjectCode { Project_x = 0, Project_y = 1, Project_z = 2 };
 
     static ProjectCode code;
@@ -34,7 +34,8 @@ public:
     static void SetBool(std::string_view key, bool value);
     static bool GetBool(std::string_view key);
 
-    // Longer arrays saved earlier under the same key keep their extra elements in the store (never read again).
+    // Longer arrays saved earlier under the same key keep their extra elements in the store (never read
+    // again).
     static void SetIntArray(std::string_view key, std::span<const int> value);
     // A stored length below 1 reads as absent ({0}); a length above kMaxArrayLength is capped (and logged).
     static std::vector<int> GetIntArray(std::string_view key);
@@ -53,8 +54,8 @@ public:
     static void SetTime(std::string_view key, const eng::DateTime& time);
     // nullopt when absent or unreadable.
     static std::optional<eng::DateTime> GetTime(std::string_view key);
-    // Whole seconds from the stored time to now. An absent or unreadable stored time counts as 0 seconds and is
-    // rewritten with now (logged), so one bad text never breaks a later read.
+    // Whole seconds from the stored time to now. An absent or unreadable stored time counts as 0 seconds and
+    // is rewritten with now (logged), so one bad text never breaks a later read.
     static int64_t SecondsSince(std::string_view key, const eng::DateTime& now);
     // The date part of the text form ("2026/1/5").
     static std::string ShortDateText(const eng::DateTime& time);

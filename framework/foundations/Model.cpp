@@ -65,14 +65,22 @@ constexpr GlobalKey kGameGlobals[] = {
 
 const char* FormText(GlobalForm form) {
     switch (form) {
-        case GlobalForm::Int: return "a whole number";
-        case GlobalForm::Float: return "a decimal number";
-        case GlobalForm::BigNum: return "a big number \"mantissa#weight\" (weight a whole number >= 0)";
-        case GlobalForm::IntPair: return "two whole numbers \"a#b\"";
-        case GlobalForm::IntList: return "whole numbers joined by \"#\"";
-        case GlobalForm::FloatList: return "decimal numbers joined by \"#\"";
-        case GlobalForm::Text: return "a text";
-        case GlobalForm::CardId: return "a card id of Data/item";
+        case GlobalForm::Int:
+            return "a whole number";
+        case GlobalForm::Float:
+            return "a decimal number";
+        case GlobalForm::BigNum:
+            return "a big number \"mantissa#weight\" (weight a whole number >= 0)";
+        case GlobalForm::IntPair:
+            return "two whole numbers \"a#b\"";
+        case GlobalForm::IntList:
+            return "whole numbers joined by \"#\"";
+        case GlobalForm::FloatList:
+            return "decimal numbers joined by \"#\"";
+        case GlobalForm::Text:
+            return "a text";
+        case GlobalForm::CardId:
+            return "a card id of Data/item";
     }
     return "";
 }
@@ -133,7 +141,9 @@ void CheckTargetRow(int k, const std::vector<float>& camp, int line, std::vector
 }
 
 // The weight a big number has once normalised.
-int NormalWeight(const BigNum::Value& v) { return eng::SaturateToInt(BigNum::Sort(v[0], v[1])[1]); }
+int NormalWeight(const BigNum::Value& v) {
+    return eng::SaturateToInt(BigNum::Sort(v[0], v[1])[1]);
+}
 
 std::string BigNumText(const BigNum::Value& v) {
     return eng::Format("{{{0}, {1}}}", v[0], v[1]);
@@ -141,7 +151,9 @@ std::string BigNumText(const BigNum::Value& v) {
 
 }  // namespace
 
-Model& Model::Build() { return Build(BuildOptions{}); }
+Model& Model::Build() {
+    return Build(BuildOptions{});
+}
 
 Model& Model::Build(const BuildOptions& options) {
     Release();
@@ -169,8 +181,9 @@ Model::~Model() {
 }
 
 std::string Model::LanguageName(std::string_view tag) {
-    const bool traditional = tag.starts_with("zh-Hant") || tag == "zh-TW" || tag == "zh-HK" || tag == "zh-MO" ||
-                             tag.starts_with("zh-TW-") || tag.starts_with("zh-HK-") || tag.starts_with("zh-MO-");
+    const bool traditional = tag.starts_with("zh-Hant") || tag == "zh-TW" || tag == "zh-HK" ||
+                             tag == "zh-MO" || tag.starts_with("zh-TW-") || tag.starts_with("zh-HK-") ||
+                             tag.starts_with("zh-MO-");
     return traditional ? "ChineseTraditional" : "Chinese";
 }
 
@@ -185,8 +198,8 @@ void Model::Load(const BuildOptions& options) {
         for (auto& row : TableReader::Read<Language>(languagePath)) {
             if (!lanDic.emplace(row.record.id, std::move(row.record.note)).second)
                 throw ConfigError(TableReader::FileName(languagePath), row.line,
-                                  "a second text with id " + std::to_string(row.record.id) + " (first on line " +
-                                      std::to_string(lines[row.record.id]) + ")");
+                                  "a second text with id " + std::to_string(row.record.id) +
+                                      " (first on line " + std::to_string(lines[row.record.id]) + ")");
             lines[row.record.id] = row.line;
         }
     }
@@ -201,8 +214,8 @@ void Model::Load(const BuildOptions& options) {
 
     std::vector<TableReader::Row<Profit>> profitRows;
     profitDic = ReadById<Profit>("Data/upgrade", true, &profitRows);
-    // A cycle of 0 s makes the income infinite and a price growth of 1 makes the level price 0 / 0: such a row is
-    // refused here, after the table's other checks, rather than breaking the main screen later.
+    // A cycle of 0 s makes the income infinite and a price growth of 1 makes the level price 0 / 0: such a
+    // row is refused here, after the table's other checks, rather than breaking the main screen later.
     std::optional<ConfigError> profitFault;
     for (const auto& row : profitRows) {
         if (profitFault) break;
@@ -218,7 +231,8 @@ void Model::Load(const BuildOptions& options) {
     for (const auto& row : profitRows) {
         weightSources_.push_back({"Data/upgrade.json", row.line, "unlock " + BigNumText(row.record.unlock),
                                   NormalWeight(row.record.unlock)});
-        weightSources_.push_back({"Data/upgrade.json", row.line, "outputUp " + BigNumText(row.record.outputUp),
+        weightSources_.push_back({"Data/upgrade.json", row.line,
+                                  "outputUp " + BigNumText(row.record.outputUp),
                                   NormalWeight(row.record.outputUp)});
     }
     monsterDic = ReadById<Monster>("Data/monster", false);
@@ -229,11 +243,11 @@ void Model::Load(const BuildOptions& options) {
     for (const auto& row : limitRows) {
         const auto value = TextParse::ParseBigNum(row.record.param);
         if (!value)
-            throw ConfigError("Data/reincarnated.json", row.line,
-                              "field \"param\" must be a big number \"mantissa#weight\", not \"" + row.record.param +
-                                  "\"");
-        weightSources_.push_back({"Data/reincarnated.json", row.line, "param \"" + row.record.param + "\"",
-                                  NormalWeight(*value)});
+            throw ConfigError(
+                "Data/reincarnated.json", row.line,
+                "field \"param\" must be a big number \"mantissa#weight\", not \"" + row.record.param + "\"");
+        weightSources_.push_back(
+            {"Data/reincarnated.json", row.line, "param \"" + row.record.param + "\"", NormalWeight(*value)});
     }
 
     wantedDic = ReadById<Wanted>("Data/wanted", true);
@@ -288,11 +302,12 @@ void Model::Load(const BuildOptions& options) {
         for (const auto& price : row.record.price) {
             const auto value = TextParse::ParseBigNum(price);
             if (!value)
-                throw ConfigError("Data/awaken.json", row.line,
-                                  "every entry of \"price\" must be a big number \"mantissa#weight\", not \"" + price +
-                                      "\"");
-            weightSources_.push_back({"Data/awaken.json", row.line, "price \"" + price + "\"",
-                                      NormalWeight(*value)});
+                throw ConfigError(
+                    "Data/awaken.json", row.line,
+                    "every entry of \"price\" must be a big number \"mantissa#weight\", not \"" + price +
+                        "\"");
+            weightSources_.push_back(
+                {"Data/awaken.json", row.line, "price \"" + price + "\"", NormalWeight(*value)});
         }
     }
     std::vector<TableReader::Row<IncomeRate>> drawRows;
@@ -313,15 +328,16 @@ void Model::Load(const BuildOptions& options) {
 
     if (atlasLoader) atlasLoader(*this);
 
-    TableReferences::Check({[this](int id) { return lanDic.count(id) != 0; }, TableReader::FileName(languagePath),
-                            options.checkResources});
+    TableReferences::Check({[this](int id) { return lanDic.count(id) != 0; },
+                            TableReader::FileName(languagePath), options.checkResources});
     CheckGlobals();
     CheckChestsAndWheel(drawRows.empty() ? 0 : drawRows.back().line);
     // The full length of a card buff's bar: the badge divides by it.
     if (!(GlobalFloat("itemMaxTime") > 0))
-        throw ConfigError("Data/global.json", globalLine_.find("itemMaxTime")->second,
-                          "the setting \"itemMaxTime\" (seconds of a full card buff bar) must be above 0, not \"" +
-                              GetGlobal("itemMaxTime") + "\"");
+        throw ConfigError(
+            "Data/global.json", globalLine_.find("itemMaxTime")->second,
+            "the setting \"itemMaxTime\" (seconds of a full card buff bar) must be above 0, not \"" +
+                GetGlobal("itemMaxTime") + "\"");
     CheckUnitMarks();
     if (profitFault) throw *profitFault;
     WriteFirstRunDefaults();
@@ -330,20 +346,32 @@ void Model::Load(const BuildOptions& options) {
 void Model::CheckGlobals() {
     for (const auto& [key, form] : kGameGlobals) {
         const std::string* text = FindGlobal(key);
-        if (!text) throw ConfigError("Data/global.json", 0, std::string("the setting \"") + key + "\" is missing");
+        if (!text)
+            throw ConfigError("Data/global.json", 0, std::string("the setting \"") + key + "\" is missing");
         bool ok = true;
         switch (form) {
-            case GlobalForm::Int: ok = TextParse::ParseInt(*text).has_value(); break;
-            case GlobalForm::Float: ok = TextParse::ParseFloat(*text).has_value(); break;
-            case GlobalForm::BigNum: ok = TextParse::ParseBigNum(*text).has_value(); break;
+            case GlobalForm::Int:
+                ok = TextParse::ParseInt(*text).has_value();
+                break;
+            case GlobalForm::Float:
+                ok = TextParse::ParseFloat(*text).has_value();
+                break;
+            case GlobalForm::BigNum:
+                ok = TextParse::ParseBigNum(*text).has_value();
+                break;
             case GlobalForm::IntPair: {
                 const auto list = TextParse::ParseIntList(*text);
                 ok = list && list->size() == 2;
                 break;
             }
-            case GlobalForm::IntList: ok = TextParse::ParseIntList(*text).has_value(); break;
-            case GlobalForm::FloatList: ok = TextParse::ParseFloatList(*text).has_value(); break;
-            case GlobalForm::Text: break;
+            case GlobalForm::IntList:
+                ok = TextParse::ParseIntList(*text).has_value();
+                break;
+            case GlobalForm::FloatList:
+                ok = TextParse::ParseFloatList(*text).has_value();
+                break;
+            case GlobalForm::Text:
+                break;
             case GlobalForm::CardId: {
                 const auto id = TextParse::ParseInt(*text);
                 ok = id && treasureChestPropDic.count(*id) != 0;
@@ -352,8 +380,8 @@ void Model::CheckGlobals() {
         }
         if (!ok)
             throw ConfigError("Data/global.json", globalLine_.find(key)->second,
-                              std::string("the setting \"") + key + "\" must be " + FormText(form) + ", not \"" +
-                                  *text + "\"");
+                              std::string("the setting \"") + key + "\" must be " + FormText(form) +
+                                  ", not \"" + *text + "\"");
         if (form == GlobalForm::BigNum) {
             weightSources_.push_back({"Data/global.json", globalLine_.find(key)->second,
                                       std::string(key) + " \"" + *text + "\"",
@@ -362,8 +390,9 @@ void Model::CheckGlobals() {
     }
 }
 
-// The prize wheel draws from 1 to the weight total - 1 over six slots, the chests deal from a pool of twelve cards
-// and show one common card: settings outside that would crash a spin or silently drop cards, so they stop the load.
+// The prize wheel draws from 1 to the weight total - 1 over six slots, the chests deal from a pool of twelve
+// cards and show one common card: settings outside that would crash a spin or silently drop cards, so they
+// stop the load.
 void Model::CheckChestsAndWheel(int drawLastLine) const {
     const int lastLine = drawLastLine;
     if (incomeRateDic.size() != kWheelSlots)
@@ -386,8 +415,8 @@ void Model::CheckChestsAndWheel(int drawLastLine) const {
         fail("normalAward", "must give 1 card (\"1#0\"): the common chest shows one card");
     const int luxuryCards = TextParse::ParseIntList(*FindGlobal("gorgeousAward"))->front();
     if (luxuryCards < 1 || luxuryCards > kRevealCards)
-        fail("gorgeousAward", "must give 1 to " + std::to_string(kRevealCards) + " cards, not " +
-                                  std::to_string(luxuryCards));
+        fail("gorgeousAward",
+             "must give 1 to " + std::to_string(kRevealCards) + " cards, not " + std::to_string(luxuryCards));
 }
 
 void Model::CheckUnitMarks() const {
@@ -419,7 +448,9 @@ const std::string& Model::GetLanguage(int id) const {
     return kEmpty;
 }
 
-const std::string& Model::Text(int id) { return instance ? instance->GetLanguage(id) : kEmpty; }
+const std::string& Model::Text(int id) {
+    return instance ? instance->GetLanguage(id) : kEmpty;
+}
 
 const std::string& Model::GetGlobal(std::string_view key) const {
     if (const std::string* text = FindGlobal(key)) return *text;
@@ -455,7 +486,8 @@ BigNum::Value Model::GlobalBigNum(std::string_view key) const {
 }
 
 std::vector<int> Model::GlobalIntList(std::string_view key) const {
-    return ParsedGlobal<std::vector<int>>(FindGlobal(key), key, TextParse::ParseIntList, "a list of whole numbers");
+    return ParsedGlobal<std::vector<int>>(FindGlobal(key), key, TextParse::ParseIntList,
+                                          "a list of whole numbers");
 }
 
 std::vector<float> Model::GlobalFloatList(std::string_view key) const {
@@ -502,8 +534,9 @@ int Model::HavePropListAdd(int cardId) {
 
 int Model::TCHavePropListRemove(int index) {
     if (index < 0 || index >= static_cast<int>(havePropList.size())) {
-        eng::log::Error("Model::TCHavePropListRemove: no owned-card entry at position " + std::to_string(index) +
-                        " (the list has " + std::to_string(havePropList.size()) + ")");
+        eng::log::Error("Model::TCHavePropListRemove: no owned-card entry at position " +
+                        std::to_string(index) + " (the list has " + std::to_string(havePropList.size()) +
+                        ")");
         return 0;
     }
     int left = 0;
@@ -516,7 +549,9 @@ int Model::TCHavePropListRemove(int index) {
     return left;
 }
 
-int64_t Model::GetNowTime() { return eng::Clock::Current().UtcSeconds(); }
+int64_t Model::GetNowTime() {
+    return eng::Clock::Current().UtcSeconds();
+}
 
 void Model::WriteFirstRunDefaults() const {
     eng::PrefStore& store = eng::PrefStore::Current();

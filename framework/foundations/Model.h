@@ -1,8 +1,8 @@
 #pragma once
-// The configuration model: every configuration table by id, the global settings by key, the language texts of the
-// device's language, the sprite atlases and the owned-card list. Built once per process (Model::Build) and reached
-// through Model::instance. A table the game cannot run with stops the build with a ConfigError; the model is then
-// not installed, so the game never runs half-configured.
+// The configuration model: every configuration table by id, the global settings by key, the language texts of
+// the device's language, the sprite atlases and the owned-card list. Built once per process (Model::Build)
+// and reached through Model::instance. A table the game cannot run with stops the build with a ConfigError;
+// the model is then not installed, so the game never runs half-configured.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -19,8 +19,8 @@
 #include "framework/foundations/Awake.h"
 #include "framework/foundations/BigNum.h"
 #include "framework/foundations/Chapter.h"
-#include "framework/foundations/ConfigError.h"
 #include "framework/foundations/Character.h"
+#include "framework/foundations/ConfigError.h"
 #include "framework/foundations/DailyTask.h"
 #include "framework/foundations/Dialog.h"
 #include "framework/foundations/DiamondShop.h"
@@ -36,12 +36,12 @@
 #include "framework/foundations/Wanted.h"
 
 class Model {
-public:
+  public:
     struct BuildOptions {
         // The device's language as a BCP 47 tag: "zh-Hans", "zh-Hant", "en", ...
         std::string systemLanguage = "zh-Hans";
-        // Whether the sprites, skeletons and templates that rows name must exist in the asset root (texts and the
-        // ids of other tables are always checked).
+        // Whether the sprites, skeletons and templates that rows name must exist in the asset root (texts and
+        // the ids of other tables are always checked).
         bool checkResources = false;
     };
 
@@ -51,18 +51,20 @@ public:
     // The prize wheel has this many slots; a card reveal deals at most kRevealCards cards.
     static constexpr size_t kWheelSlots = 6;
     static constexpr int kRevealCards = 12;
-    // Loads the atlases named by sprite, otherSprite and role; set by the engine layer (none: nothing to load).
+    // Loads the atlases named by sprite, otherSprite and role; set by the engine layer (none: nothing to
+    // load).
     static std::function<void(Model&)> atlasLoader;
     // Told the total number of owned cards after every change of havePropList (the main screen's card count).
     static std::function<void(int totalCards)> propCountChanged;
 
-    // Builds the model (replacing any earlier one) and installs it as instance. Throws ConfigError naming the table
-    // file and line; instance is then null.
+    // Builds the model (replacing any earlier one) and installs it as instance. Throws ConfigError naming the
+    // table file and line; instance is then null.
     static Model& Build(const BuildOptions& options);
     static Model& Build();
     // Drops the model (tests, shutdown).
     static void Release();
-    // "ChineseTraditional" for traditional-Chinese devices ("zh-Hant...", "zh-TW", "zh-HK", "zh-MO"), else "Chinese".
+    // "ChineseTraditional" for traditional-Chinese devices ("zh-Hant...", "zh-TW", "zh-HK", "zh-MO"), else
+    // "Chinese".
     static std::string LanguageName(std::string_view systemLanguage);
 
     Model(const Model&) = delete;
@@ -113,14 +115,14 @@ public:
 
     // Adds one card of that id; returns its new count. Saves the list.
     int HavePropListAdd(int cardId);
-    // Uses one card of the entry at that position; returns the count left (0 once the entry is gone). Saves the
-    // list. A position outside the list logs an error and changes nothing.
+    // Uses one card of the entry at that position; returns the count left (0 once the entry is gone). Saves
+    // the list. A position outside the list logs an error and changes nothing.
     int TCHavePropListRemove(int index);
 
     // Whole seconds from 1970-01-01 00:00:00 UTC to now.
     static int64_t GetNowTime();
 
-private:
+  private:
     explicit Model(const BuildOptions& options);
     void Load(const BuildOptions& options);
     void CheckGlobals();

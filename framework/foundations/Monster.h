@@ -2,6 +2,7 @@
 // One row of "Data/monster"; monsterDic by id.
 // Fields are named as the keys of the JSON rows; a key the row lacks keeps the default below.
 #include <string>
+
 #include "framework/foundations/Attribute.h"
 
 struct Monster {

@@ -1,6 +1,7 @@
 #pragma once
 // One row of "Data/target". Each campK array present in a row is one production target of list K of
-// Model::targetDic (K 0 to 9: profit item K; K 10: all items together). An absent campK adds nothing to list K.
+// Model::targetDic (K 0 to 9: profit item K; K 10: all items together). An absent campK adds nothing to list
+// K.
 #include <optional>
 #include <vector>
 
@@ -24,8 +25,8 @@ struct Target {
     const std::optional<std::vector<float>>& Camp(int k) const {
         static const std::optional<std::vector<float>> none;
         if (k < 0 || k >= kCampCount) return none;
-        const std::optional<std::vector<float>>* camps[kCampCount] = {&camp0, &camp1, &camp2, &camp3, &camp4, &camp5,
-                                                                       &camp6, &camp7, &camp8, &camp9, &camp10};
+        const std::optional<std::vector<float>>* camps[kCampCount] = {
+            &camp0, &camp1, &camp2, &camp3, &camp4, &camp5, &camp6, &camp7, &camp8, &camp9, &camp10};
         return *camps[k];
     }
 

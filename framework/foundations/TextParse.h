@@ -1,6 +1,6 @@
 #pragma once
-// Numbers in configuration texts (global settings, big numbers written as text): strict, no spaces, nothing after
-// the number. "#" separates the entries of a list; a big number is "mantissa#weight".
+// Numbers in configuration texts (global settings, big numbers written as text): strict, no spaces, nothing
+// after the number. "#" separates the entries of a list; a big number is "mantissa#weight".
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "framework/foundations/BigNum.h"
 
 class TextParse {
-public:
+  public:
     // "-12", "600": a 32-bit whole number.
     static std::optional<int> ParseInt(std::string_view text);
     // "1.5", "2", "-0.25", "1e3": a finite float.

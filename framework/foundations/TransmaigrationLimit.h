@@ -5,7 +5,7 @@
 
 struct TransmaigrationLimit {
     int id = 0;
-    int time = 0;  // not read
+    int time = 0;       // not read
     std::string param;  // a big number: mantissa and weight joined by "#"
 
     // Calls visit(key, field) for every field in declaration order (the table reader maps rows with it).

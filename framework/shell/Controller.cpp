@@ -12,15 +12,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "framework/ads/AdsController.h"
+#include "framework/ads/NoAds.h"
 #include "framework/foundations/BigNum.h"
-#include "framework/shell/LoadingPanel.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
-#include "framework/tools/Music.h"
-#include "framework/ads/NoAds.h"
-#include "framework/tools/Tool.h"
+#include "framework/shell/LoadingPanel.h"
 #include "framework/shell/View.h"
 #include "framework/shell/WalletHooks.h"
+#include "framework/tools/Music.h"
+#include "framework/tools/Tool.h"
 
 Controller* Controller::instance = nullptr;
 
@@ -35,13 +35,21 @@ eng::Node* FirstCanvas() {
     return canvases.empty() ? nullptr : canvases.front()->node();
 }
 
-
-// The wallet and progress figures sent on pause come through the wallet hooks (the saved keys when the main screen
-// is not built: a pause can arrive before it is built or after it is gone). The level comes from its saved key.
-BigNum::Value WalletGold() { return WalletHooks::Gold(); }
-int WalletDiamond() { return WalletHooks::Diamond(); }
-int TotalPower() { return WalletHooks::Power(); }
-int LevelId() { return LocalData::GetInt("level"); }
+// The wallet and progress figures sent on pause come through the wallet hooks (the saved keys when the main
+// screen is not built: a pause can arrive before it is built or after it is gone). The level comes from its
+// saved key.
+BigNum::Value WalletGold() {
+    return WalletHooks::Gold();
+}
+int WalletDiamond() {
+    return WalletHooks::Diamond();
+}
+int TotalPower() {
+    return WalletHooks::Power();
+}
+int LevelId() {
+    return LocalData::GetInt("level");
+}
 
 }  // namespace
 
@@ -126,7 +134,8 @@ void Controller::RegisterCommand(Command cmd, ICommand* command) {
     }
     std::vector<ICommand*>& list = commandDic[cmd];
     if (std::find(list.begin(), list.end(), command) != list.end()) {
-        eng::log::Error(std::string("Repeat Register : ") + CommandName(cmd) + "\nObject :" + command->TypeName());
+        eng::log::Error(std::string("Repeat Register : ") + CommandName(cmd) +
+                        "\nObject :" + command->TypeName());
         return;
     }
     list.push_back(command);

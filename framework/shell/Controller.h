@@ -1,9 +1,9 @@
 #pragma once
-// The scene host of the game scene: one component on the host object, kept across scene loads. It builds Music
-// and View, drives View every frame, saves the offline and online time on pause, starts View's resume routine,
-// hosts the counted ticks and waits of every feature, and keeps the command registry:
-//     eng::RoutineHandle h = Controller::instance->StartCoroutine(Tool::instance().StartTimeDown(3, 1, tick, end));
-//     Controller::instance->StopCoroutine(h);
+// The scene host of the game scene: one component on the host object, kept across scene loads. It builds
+// Music and View, drives View every frame, saves the offline and online time on pause, starts View's resume
+// routine, hosts the counted ticks and waits of every feature, and keeps the command registry:
+//     eng::RoutineHandle h = Controller::instance->StartCoroutine(Tool::instance().StartTimeDown(3, 1, tick,
+//     end)); Controller::instance->StopCoroutine(h);
 //     Controller::instance->ExcuteCommand(Notifier(Command::OpenPanel, panelRoot));
 // A routine hosted here ends when its starter stops it or when the host is destroyed.
 #include <map>
@@ -21,7 +21,7 @@ class Music;
 class View;
 
 class Controller final : public eng::Component {
-public:
+  public:
     // The one scene host (nullptr before the game scene and after the host is destroyed).
     static Controller* instance;
 
@@ -33,19 +33,22 @@ public:
     Controller();
     ~Controller() override;
 
-    // Appends the handler; the same handler twice for one command logs "Repeat Register : <cmd>\nObject :<type>"
-    // and changes nothing. A null handler is refused (logged).
+    // Appends the handler; the same handler twice for one command logs "Repeat Register : <cmd>\nObject
+    // :<type>" and changes nothing. A null handler is refused (logged).
     void RegisterCommand(Command cmd, ICommand* command);
     // Hands the message to every handler of its command, first registered first; no handler: nothing happens.
     void ExcuteCommand(const Notifier& notifier);
 
-    // Runs a routine on the host (its first step runs at once). Returns an empty handle when the host is gone.
+    // Runs a routine on the host (its first step runs at once). Returns an empty handle when the host is
+    // gone.
     eng::RoutineHandle StartCoroutine(eng::RoutineStep step);
-    // Stops a routine started here: neither its next step nor its end runs. An empty or ended handle is ignored.
+    // Stops a routine started here: neither its next step nor its end runs. An empty or ended handle is
+    // ignored.
     void StopCoroutine(eng::RoutineHandle handle);
     bool IsCoroutineRunning(eng::RoutineHandle handle) const;
 
-    // Starts View's resume routine with the pause flag (its work comes at the end of the frame, only when false).
+    // Starts View's resume routine with the pause flag (its work comes at the end of the frame, only when
+    // false).
     void StartResume(bool pause);
 
     Music* music() const { return music_.get(); }
@@ -58,7 +61,7 @@ public:
     void OnApplicationPause(bool paused) override;
     const char* TypeName() const override { return "Controller"; }
 
-private:
+  private:
     void SavePauseTimes();
     void SendUserProperties(int onlineTime);
 

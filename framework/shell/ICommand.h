@@ -3,7 +3,7 @@
 #include "framework/shell/Notifier.h"
 
 class ICommand {
-public:
+  public:
     virtual ~ICommand() = default;
     virtual void Excute(const Notifier& notifier) = 0;
     // The handler's text form in logs: its class name.

@@ -12,19 +12,22 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Templates.h"
 #include "framework/ads/AdsBoot.h"
-#include "framework/ads/AdsBoot.h"
-#include "framework/shell/Controller.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/Controller.h"
 #include "framework/tools/Tool.h"
 
 namespace {
 
 const char* LanguageTag(eng::SystemLanguage l) {
     switch (l) {
-        case eng::SystemLanguage::ChineseSimplified: return "zh-Hans";
-        case eng::SystemLanguage::ChineseTraditional: return "zh-Hant";
-        case eng::SystemLanguage::English: return "en";
-        case eng::SystemLanguage::Other: break;
+        case eng::SystemLanguage::ChineseSimplified:
+            return "zh-Hans";
+        case eng::SystemLanguage::ChineseTraditional:
+            return "zh-Hant";
+        case eng::SystemLanguage::English:
+            return "en";
+        case eng::SystemLanguage::Other:
+            break;
     }
     return "und";
 }
@@ -33,9 +36,12 @@ const char* LanguageTag(eng::SystemLanguage l) {
 
 const char* LoadingPanel::ChannelName(Channel channel) {
     switch (channel) {
-        case Channel::TapTap: return "TapTap";
-        case Channel::Google: return "Google";
-        case Channel::AppStore: return "AppStore";
+        case Channel::TapTap:
+            return "TapTap";
+        case Channel::Google:
+            return "Google";
+        case Channel::AppStore:
+            return "AppStore";
     }
     return "TapTap";
 }
@@ -49,7 +55,8 @@ LoadingPanel::Channel LoadingPanel::ChannelFromSettings() {
         const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), n);
         if (ec == std::errc() && end == value->data() + value->size() && n == static_cast<int>(c)) return c;
     }
-    eng::log::Warning("setting \"channel\" = \"" + *value + "\" names no channel (TapTap, Google, AppStore); using TapTap");
+    eng::log::Warning("setting \"channel\" = \"" + *value +
+                      "\" names no channel (TapTap, Google, AppStore); using TapTap");
     return Channel::TapTap;
 }
 
@@ -61,7 +68,8 @@ void LoadingPanel::BuildModel() {
 
 void LoadingPanel::Awake() {
     channel = ChannelFromSettings();
-    if (auto* scaler = node()->GetComponentInParent<eng::CanvasScaler>()) Tool::instance().MatchScreen(scaler);
+    if (auto* scaler = node()->GetComponentInParent<eng::CanvasScaler>())
+        Tool::instance().MatchScreen(scaler);
 }
 
 void LoadingPanel::Start() {
@@ -71,9 +79,9 @@ void LoadingPanel::Start() {
     ChooseLogo();
     async = &eng::Engine::Current().LoadSceneAsync(kGameScene);
     async->allowSceneActivation = false;
-    // Runs once the game scene is active, after its host was created: the first resume (login time, time away).
-    // Nothing here touches the loading screen, which is gone by then. Unused resources need no release: the engine
-    // frees what nothing references.
+    // Runs once the game scene is active, after its host was created: the first resume (login time, time
+    // away). Nothing here touches the loading screen, which is gone by then. Unused resources need no
+    // release: the engine frees what nothing references.
     async->OnCompleted([] {
         if (Controller::instance) Controller::instance->StartResume(false);
     });
@@ -93,11 +101,15 @@ void LoadingPanel::Update() {
 }
 
 // Install attribution starts here (the attribution wrapper is created first).
-void LoadingPanel::StartAttribution() { AdsBoot::StartAttribution(); }
+void LoadingPanel::StartAttribution() {
+    AdsBoot::StartAttribution();
+}
 
 // The ad adapter is created here with the app key (setting "ads.appKey", never logged) and the ad units
 // "DefaultInterstitial" and "DefaultBanner", and handed to the ads controller.
-void LoadingPanel::StartAds() { AdsBoot::StartAds(); }
+void LoadingPanel::StartAds() {
+    AdsBoot::StartAds();
+}
 
 void LoadingPanel::StartAnalytics() {
     eng::IAnalytics& analytics = eng::Services::Analytics();
@@ -112,9 +124,14 @@ void LoadingPanel::ChooseLogo() {
     eng::Image& logo = eng::Bind<eng::Image>(root, "logo");
     const char* sprite = "Logo/Chinese";
     switch (eng::Device::systemLanguage()) {
-        case eng::SystemLanguage::ChineseSimplified: break;
-        case eng::SystemLanguage::ChineseTraditional: sprite = "Logo/ChineseTraditional"; break;
-        default: sprite = "Logo/English"; break;
+        case eng::SystemLanguage::ChineseSimplified:
+            break;
+        case eng::SystemLanguage::ChineseTraditional:
+            sprite = "Logo/ChineseTraditional";
+            break;
+        default:
+            sprite = "Logo/English";
+            break;
     }
     if (std::string_view(sprite) != "Logo/Chinese") eng::Destroy(eng::BindNode(root, "des"));
     logo.sprite = eng::SpriteCatalog::LoadSprite(sprite);

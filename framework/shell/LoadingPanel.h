@@ -1,8 +1,9 @@
 #pragma once
 // The loading screen of scene 0: a component on the root of its template ("Prefab/loadingPanel": the images
 // "progress" and "logo" and the child "des"). It starts the outside services, loads the game scene in the
-// background, fills its bar at 0.3 per second, builds the Model at a random point between 0.9 and 0.97 and lets the
-// game scene activate from 0.98. Once the game scene has loaded, View's resume routine runs on the scene host.
+// background, fills its bar at 0.3 per second, builds the Model at a random point between 0.9 and 0.97 and
+// lets the game scene activate from 0.98. Once the game scene has loaded, View's resume routine runs on the
+// scene host.
 //
 // Settings (eng::Settings): "channel" (TapTap, Google or AppStore; default TapTap), "ads.appKey" (the
 // ad-mediation app key; a secret, never logged).
@@ -13,7 +14,7 @@
 #include "engine/ui/Image.h"
 
 class LoadingPanel final : public eng::Component {
-public:
+  public:
     enum class Channel { TapTap = 0, Google = 1, AppStore = 2 };
     static const char* ChannelName(Channel channel);
     // The "channel" setting: a name above or its number; anything else logs a warning and gives TapTap.
@@ -41,7 +42,7 @@ public:
     // Builds the Model for the device's language (the loading screen and a game scene started directly).
     static void BuildModel();
 
-private:
+  private:
     // Service start-up, in order: attribution, ads, analytics.
     void StartAttribution();
     void StartAds();

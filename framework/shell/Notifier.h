@@ -14,7 +14,8 @@ struct Notifier {
     Notifier(Command command, std::any messageBody) : cmd(command), body(std::move(messageBody)) {}
     Notifier(Command command, eng::Node* panel) : cmd(command), body(eng::Ref<eng::Node>(panel)) {}
 
-    // The panel's scene object when the body is one (a node or a node reference that is still alive), else nullptr.
+    // The panel's scene object when the body is one (a node or a node reference that is still alive), else
+    // nullptr.
     eng::Node* PanelNode() const {
         if (const auto* r = std::any_cast<eng::Ref<eng::Node>>(&body)) return r->get();
         if (const auto* p = std::any_cast<eng::Node*>(&body)) return (*p && (*p)->IsAlive()) ? *p : nullptr;

@@ -12,13 +12,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Templates.h"
-#include "framework/shell/Controller.h"
-#include "framework/tools/CurrencyAnim.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/GameDay.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/Controller.h"
 #include "framework/shell/PromptBanner.h"
+#include "framework/tools/CurrencyAnim.h"
 #include "framework/tools/Tool.h"
 
 View* View::instance = nullptr;
@@ -32,7 +32,6 @@ std::string TemplateName(std::string name) {
         name.erase(at, kClone.size());
     return name;
 }
-
 
 }  // namespace
 
@@ -52,12 +51,15 @@ View::View(eng::Node* canvas) {
 View::~View() {
     *alive_ = false;
     if (Controller::instance)
-        for (auto& [cmd, handlers] : Controller::instance->commandDic) std::erase(handlers, static_cast<ICommand*>(this));
+        for (auto& [cmd, handlers] : Controller::instance->commandDic)
+            std::erase(handlers, static_cast<ICommand*>(this));
     EventCenter::RemoveAllOf(this);
     if (instance == this) instance = nullptr;
 }
 
-int View::TodayKey() { return GameDay::Today(); }
+int View::TodayKey() {
+    return GameDay::Today();
+}
 
 // ---- construction ----
 
@@ -86,10 +88,11 @@ void View::ScheduleGuideOverlay() {
         transform.get());
 }
 
-// Once per start-up, before the panels' start-up steps so that they see the new day's values. The day is the whole
-// local date (yyyymmdd): a start on the same day of the month in another month is a new day too, and an older stored
-// day-of-month number (1..31) lies before every date. The day only moves forward: a start on a date before the
-// stored one resets nothing and keeps the stored day, so a clock moved back and forth pays each day once.
+// Once per start-up, before the panels' start-up steps so that they see the new day's values. The day is the
+// whole local date (yyyymmdd): a start on the same day of the month in another month is a new day too, and an
+// older stored day-of-month number (1..31) lies before every date. The day only moves forward: a start on a
+// date before the stored one resets nothing and keeps the stored day, so a clock moved back and forth pays
+// each day once.
 void View::DailyReset() {
     if (!GameDay::DeviceDayIsNew()) return;
     if (composition_) composition_->NewDay();
@@ -113,9 +116,10 @@ void View::BuildTouchRipple() {
 void View::BuildCurrencyFlyIns() {
     eng::Node* top = mainScreen.get();
     if (!top) return;  // the wallet counters live on the main screen
-    goldAnim = std::make_unique<CurrencyAnim>(eng::BindNode(top, "top/gold"), CurrencyAnim::Currency::goldAnim);
-    diamondAnim =
-        std::make_unique<CurrencyAnim>(eng::BindNode(top, "top/diamond"), CurrencyAnim::Currency::diamondAnim);
+    goldAnim =
+        std::make_unique<CurrencyAnim>(eng::BindNode(top, "top/gold"), CurrencyAnim::Currency::goldAnim);
+    diamondAnim = std::make_unique<CurrencyAnim>(eng::BindNode(top, "top/diamond"),
+                                                 CurrencyAnim::Currency::diamondAnim);
 }
 
 void View::InsFuncLockPanel() {
@@ -199,13 +203,14 @@ void View::HandleResume() {
     if (!absenceOpen_) return;  // this absence was paid already
     absenceOpen_ = false;
     const int offlineSeconds = eng::ClampToInt(LocalData::SecondsSince("offlineTime", now));
-    if (!Model::instance) throw std::logic_error("View resume: the Model must be built before the game resumes");
+    if (!Model::instance)
+        throw std::logic_error("View resume: the Model must be built before the game resumes");
     if (offlineSeconds >= Model::instance->GlobalInt("offlineIncomeMin")) ShowOfflineIncome(offlineSeconds);
     EventCenter::Broadcast(EventName::OffLineTime, offlineSeconds);
 }
 
-// Within the frame's store commit: online time += the seconds since the login time, which moves on to now, and the
-// moment last seen is now. A pause then adds only the rest, as it always did.
+// Within the frame's store commit: online time += the seconds since the login time, which moves on to now,
+// and the moment last seen is now. A pause then adds only the rest, as it always did.
 void View::CheckpointSession() {
     if (!sessionOpen_) return;
     const int64_t utc = eng::Clock::Current().UtcSeconds();
@@ -213,7 +218,8 @@ void View::CheckpointSession() {
     lastCheckpoint_ = utc;
     const eng::DateTime now = eng::Clock::Current().LocalNow();
     const int64_t played = std::max<int64_t>(0, LocalData::SecondsSince("loginTime", now));
-    LocalData::SetInt("onlineTime", eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt("onlineTime")) + played));
+    LocalData::SetInt("onlineTime",
+                      eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt("onlineTime")) + played));
     LocalData::SetTime("loginTime", now);
     LocalData::SetTime("offlineTime", now);
 }
@@ -275,8 +281,12 @@ bool View::IsOpen(const eng::Node* panel) const {
 
 void View::Excute(const Notifier& notifier) {
     switch (notifier.cmd) {
-        case Command::ClosePanel: ClosePanel(notifier.PanelNode(), CloseType::Type_1); break;
-        case Command::OpenPanel: OpenPanel(notifier.PanelNode(), OpenType::Type_1); break;
+        case Command::ClosePanel:
+            ClosePanel(notifier.PanelNode(), CloseType::Type_1);
+            break;
+        case Command::OpenPanel:
+            OpenPanel(notifier.PanelNode(), OpenType::Type_1);
+            break;
     }
 }
 

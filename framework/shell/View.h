@@ -202,8 +202,8 @@ class View final : public PanelAnim, public ICommand {
 
     // The day key of the daily reset: the day the game is on as yyyymmdd (GameDay::Today).
     static int TodayKey();
-    // The moment last seen ("offlineTime") and the online time are brought up to date this often during play, so a
-    // killed game loses at most this much online time and is never paid for its own play as time away.
+    // The moment last seen ("offlineTime") and the online time are brought up to date this often during play,
+    // so a killed game loses at most this much online time and is never paid for its own play as time away.
     static constexpr int64_t kSessionCheckpointSeconds = 10;
 
   private:

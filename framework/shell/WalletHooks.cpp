@@ -2,11 +2,17 @@
 
 #include "framework/foundations/LocalData.h"
 
-BigNum::Value WalletHooks::Gold() { return gold ? gold() : LocalData::GetBigNum("gold"); }
+BigNum::Value WalletHooks::Gold() {
+    return gold ? gold() : LocalData::GetBigNum("gold");
+}
 
-int WalletHooks::Diamond() { return diamond ? diamond() : LocalData::GetInt("diamond"); }
+int WalletHooks::Diamond() {
+    return diamond ? diamond() : LocalData::GetInt("diamond");
+}
 
-int WalletHooks::Power() { return power ? power() : 0; }
+int WalletHooks::Power() {
+    return power ? power() : 0;
+}
 
 void WalletHooks::PayInterstitialDiamonds(int diamonds) {
     if (payInterstitialDiamonds) {

@@ -4,7 +4,8 @@ enum class BGMName { bgm = 0 };
 
 inline const char* ClipName(BGMName name) {
     switch (name) {
-        case BGMName::bgm: return "bgm";
+        case BGMName::bgm:
+            return "bgm";
     }
     return "bgm";
 }

@@ -1,8 +1,7 @@
 #include "framework/tools/Btn.h"
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/res/Resources.h"
@@ -36,7 +35,9 @@ void Btn::Awake() {
     for (eng::Node* n : array) arrayPos.push_back(n->anchoredPosition);
 }
 
-bool Btn::Interactable() const { return btn && btn->IsAlive() && btn->IsInteractable(); }
+bool Btn::Interactable() const {
+    return btn && btn->IsAlive() && btn->IsInteractable();
+}
 
 void Btn::OnPointerDown(eng::PointerEventData&) {
     if (!Interactable()) return;
@@ -61,12 +62,14 @@ std::unique_ptr<eng::Component> Btn::Clone() const {
 
 void Btn::Register() {
     eng::ComponentRegistry::Register(
-        "Btn", eng::ComponentRegistry::Factory([](const nlohmann::json& fields) -> std::unique_ptr<eng::Component> {
+        "Btn",
+        eng::ComponentRegistry::Factory([](const nlohmann::json& fields) -> std::unique_ptr<eng::Component> {
             auto b = std::make_unique<Btn>();
             for (const auto& [key, value] : fields.items()) {
                 if (key == "array" && value.is_array()) {
                     for (const auto& p : value) {
-                        if (!p.is_string()) throw eng::ResourceError("Btn: \"array\" holds child paths (strings)");
+                        if (!p.is_string())
+                            throw eng::ResourceError("Btn: \"array\" holds child paths (strings)");
                         b->arrayPaths.push_back(p.get<std::string>());
                     }
                 } else if (key == "bottom" && value.is_string()) {

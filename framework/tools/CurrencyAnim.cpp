@@ -2,13 +2,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/Templates.h"
-#include "framework/tools/CurrencyParticle.h"
 #include "framework/shell/View.h"
+#include "framework/tools/CurrencyParticle.h"
 
 const char* CurrencyAnim::SpriteName(Currency currency) {
     switch (currency) {
-        case Currency::goldAnim: return "goldAnim";
-        case Currency::diamondAnim: return "diamondAnim";
+        case Currency::goldAnim:
+            return "goldAnim";
+        case Currency::diamondAnim:
+            return "diamondAnim";
     }
     return "goldAnim";
 }
@@ -26,10 +28,12 @@ void CurrencyAnim::PlayCurrencyAnim(eng::Vec3 worldPosition) {
         if (!burst->transform) burst.reset();  // its tree went with the screen
     }
     if (!burst) {
-        eng::Node* parent = ownParent_ ? parent_.get() : (View::instance ? View::instance->transform.get() : nullptr);
+        eng::Node* parent =
+            ownParent_ ? parent_.get() : (View::instance ? View::instance->transform.get() : nullptr);
         if (!parent) {
-            eng::log::Error("CurrencyAnim: a fly-in needs View's root (or the node given at construction) to build "
-                            "its burst under");
+            eng::log::Error(
+                "CurrencyAnim: a fly-in needs View's root (or the node given at construction) to build "
+                "its burst under");
             return;
         }
         eng::Node* root = eng::Templates::Instantiate(kTemplate, parent);

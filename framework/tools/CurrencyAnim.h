@@ -1,9 +1,11 @@
 #pragma once
-// Coins or diamonds flying into a wallet counter: a burst of icons springs out around a screen point, then flies
-// into the counter, which punches at the first arrival. It only shows a payment; it never touches the wallet.
+// Coins or diamonds flying into a wallet counter: a burst of icons springs out around a screen point, then
+// flies into the counter, which punches at the first arrival. It only shows a payment; it never touches the
+// wallet.
 //     View::instance->goldAnim->PlayCurrencyAnim(button->position());   // after paying
-// Bursts are pooled: a fly-in takes an idle burst or builds one ("Effect/currencyParticle" under View's root), and
-// the burst returns to the pool when its last icon has landed. Bursts are never destroyed while the fly-in lives.
+// Bursts are pooled: a fly-in takes an idle burst or builds one ("Effect/currencyParticle" under View's
+// root), and the burst returns to the pool when its last icon has landed. Bursts are never destroyed while
+// the fly-in lives.
 #include <memory>
 #include <vector>
 
@@ -13,7 +15,7 @@
 class CurrencyParticle;
 
 class CurrencyAnim {
-public:
+  public:
     // The value's name is also the icon's sprite name in the "sprite" atlas.
     enum class Currency { goldAnim = 0, diamondAnim = 1 };
     static const char* SpriteName(Currency currency);
@@ -36,7 +38,7 @@ public:
 
     static constexpr const char* kTemplate = "Effect/currencyParticle";
 
-private:
+  private:
     eng::Ref<eng::Node> parent_;
     bool ownParent_ = false;
 };

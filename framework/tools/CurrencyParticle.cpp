@@ -17,7 +17,8 @@ CurrencyParticle::CurrencyParticle(eng::Node* root, eng::Node* target, CurrencyA
         throw eng::ResourceError(std::string(CurrencyAnim::kTemplate) + ": a burst needs 1 to " +
                                  std::to_string(kMaxIcons) + " icon children, it has " + std::to_string(n));
     const std::string atlas = Model::instance ? Model::instance->sprite : std::string("Atlas/sprite");
-    const eng::SpritePtr sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, CurrencyAnim::SpriteName(currency));
+    const eng::SpritePtr sprite =
+        eng::SpriteCatalog::GetAtlasSprite(atlas, CurrencyAnim::SpriteName(currency));
     root->localScale = {0, 0, 0};
     for (int i = 0; i < n; ++i) {
         eng::Node* icon = root->child(i);

@@ -1,7 +1,7 @@
 #pragma once
-// One burst of a currency fly-in (CurrencyAnim): the root of an "Effect/currencyParticle" instance whose children
-// each carry one icon image. Built hidden (scale 0); playing it springs the icons out to their burst positions,
-// then collects them into the target and puts the burst back into its pool.
+// One burst of a currency fly-in (CurrencyAnim): the root of an "Effect/currencyParticle" instance whose
+// children each carry one icon image. Built hidden (scale 0); playing it springs the icons out to their burst
+// positions, then collects them into the target and puts the burst back into its pool.
 #include <memory>
 #include <vector>
 
@@ -14,12 +14,13 @@ class Image;
 }
 
 class CurrencyParticle : public std::enable_shared_from_this<CurrencyParticle> {
-public:
+  public:
     // root: the burst's template instance. Each child's template position s becomes its burst position
     // s + s * r (r uniform in [0.3, 0.6]); the icons then wait at the centre with the currency's sprite.
     CurrencyParticle(eng::Node* root, eng::Node* target, CurrencyAnim::Currency currency);
 
-    // Plays from a world position; when all icons have arrived the burst goes back into `pool` (if it still exists).
+    // Plays from a world position; when all icons have arrived the burst goes back into `pool` (if it still
+    // exists).
     void PlayCurrencyAnim(eng::Vec3 worldPosition, std::weak_ptr<CurrencyAnim::Pool> pool);
 
     eng::Ref<eng::Node> transform;

@@ -1,9 +1,8 @@
 #include "framework/tools/FrameAnim.h"
 
 #include <cmath>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -12,14 +11,18 @@
 #include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 
-void FrameAnim::Awake() { image = node()->GetComponent<eng::Image>(); }
+void FrameAnim::Awake() {
+    image = node()->GetComponent<eng::Image>();
+}
 
 void FrameAnim::OnEnable() {
     Reset();
     forbidUpdate = false;
 }
 
-void FrameAnim::OnDisable() { forbidUpdate = true; }
+void FrameAnim::OnDisable() {
+    forbidUpdate = true;
+}
 
 void FrameAnim::Reset() {
     currentFrameIndex = (framerate < 0 && !frames.empty()) ? static_cast<int>(frames.size()) - 1 : 0;
@@ -101,7 +104,8 @@ void FrameAnim::Register() {
                     a->ignoreTimeScale = value.get<bool>();
                 } else if (key == "curve" && value.is_array()) {
                     for (const auto& k : value) {
-                        if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number()) throw bad(key);
+                        if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
+                            throw bad(key);
                         a->curve.push_back({k[0].get<float>(), k[1].get<float>()});
                     }
                 } else {

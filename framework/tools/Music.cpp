@@ -10,7 +10,9 @@
 Music* Music::instance = nullptr;
 
 namespace {
-std::string ClipPath(const char* name) { return std::string("Music/") + name; }
+std::string ClipPath(const char* name) {
+    return std::string("Music/") + name;
+}
 }  // namespace
 
 Music::Music(eng::Node* host) : host_(host) {

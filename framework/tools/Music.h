@@ -1,7 +1,8 @@
 #pragma once
-// Background music in a loop and one-shot sounds. The Controller creates the one Music at the start of the game
-// scene; the battle result windows fade the music out and back in around their sounds:
-//     Music::instance->PauseBgm();  Music::instance->PlaySound(SoundName::victory);  ...  Music::instance->UnPauseBgm();
+// Background music in a loop and one-shot sounds. The Controller creates the one Music at the start of the
+// game scene; the battle result windows fade the music out and back in around their sounds:
+//     Music::instance->PauseBgm();  Music::instance->PlaySound(SoundName::victory);  ...
+//     Music::instance->UnPauseBgm();
 // Whether music ("bgm") and sounds ("sound") play is read from the saved game once, at creation.
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
@@ -13,7 +14,7 @@ class AudioSource;
 }
 
 class Music {
-public:
+  public:
     using BGMName = ::BGMName;
     using SoundName = ::SoundName;
 
@@ -32,8 +33,8 @@ public:
     void PlaySound(SoundName name);
     // Fades the music to silence over 2 s, then pauses it.
     void PauseBgm();
-    // Resumes the music at once and fades it back in over 2 s. A fade-out still running is dropped, so the pause
-    // it would end with never comes and the music keeps playing.
+    // Resumes the music at once and fades it back in over 2 s. A fade-out still running is dropped, so the
+    // pause it would end with never comes and the music keeps playing.
     void UnPauseBgm();
 
     eng::Ref<eng::AudioSource> bgmAS;    // the music, looping
@@ -43,7 +44,7 @@ public:
 
     static constexpr float kFadeSeconds = 2;
 
-private:
+  private:
     eng::Ref<eng::Node> host_;
     eng::Tween fade_;  // the running fade-out or fade-in
 };

@@ -55,4 +55,6 @@ std::unique_ptr<eng::Component> ShowFps::Clone() const {
     return c;
 }
 
-void ShowFps::Register() { eng::ComponentRegistry::Register<ShowFps>("ShowFps"); }
+void ShowFps::Register() {
+    eng::ComponentRegistry::Register<ShowFps>("ShowFps");
+}

@@ -11,7 +11,7 @@ class Text;
 }
 
 class ShowFps final : public eng::ComponentOf<ShowFps> {
-public:
+  public:
     float showTime = 1;
     int count = 0;
     float deltaTime = 0;
@@ -26,6 +26,6 @@ public:
     static std::string Format(int frames, float seconds, long long onlineSeconds);
     static void Register();
 
-private:
+  private:
     eng::Text* label_ = nullptr;
 };

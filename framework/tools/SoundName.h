@@ -4,8 +4,10 @@ enum class SoundName { defeat = 0, victory = 1 };
 
 inline const char* ClipName(SoundName name) {
     switch (name) {
-        case SoundName::defeat: return "defeat";
-        case SoundName::victory: return "victory";
+        case SoundName::defeat:
+            return "defeat";
+        case SoundName::victory:
+            return "victory";
     }
     return "defeat";
 }

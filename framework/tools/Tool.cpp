@@ -16,7 +16,9 @@
 namespace {
 
 // A wait must be a real duration; anything else waits one frame.
-float SaneSeconds(float s) { return std::isfinite(s) && s > 0 ? s : 0.f; }
+float SaneSeconds(float s) {
+    return std::isfinite(s) && s > 0 ? s : 0.f;
+}
 
 // Tells whether a routine's linked node is gone (an unlinked routine never is).
 struct LinkGuard {
@@ -51,25 +53,26 @@ eng::RoutineStep Tool::StartTimeDown(int totalTime, float intervalTime, std::fun
     auto st = std::make_shared<State>(State{totalTime});
     const float interval = SaneSeconds(intervalTime);
     LinkGuard guard(link);
-    return [st, interval, guard, update = std::move(updateAction), end = std::move(endAction)]() -> eng::Wait {
-        if (guard.Gone()) return eng::Wait::Done();
-        if (!st->armed) {  // the start: only arm the first wait
-            st->armed = true;
-            return (st->left == -1 || st->left > 0) ? eng::Wait::For(interval) : eng::Wait::Done();
-        }
-        if (st->left == -1) {
+    return
+        [st, interval, guard, update = std::move(updateAction), end = std::move(endAction)]() -> eng::Wait {
+            if (guard.Gone()) return eng::Wait::Done();
+            if (!st->armed) {  // the start: only arm the first wait
+                st->armed = true;
+                return (st->left == -1 || st->left > 0) ? eng::Wait::For(interval) : eng::Wait::Done();
+            }
+            if (st->left == -1) {
+                if (update) update();
+                return eng::Wait::For(interval);
+            }
+            st->left -= 1;
             if (update) update();
+            if (guard.Gone()) return eng::Wait::Done();
+            if (st->left <= 0) {
+                if (end) end();
+                return eng::Wait::Done();
+            }
             return eng::Wait::For(interval);
-        }
-        st->left -= 1;
-        if (update) update();
-        if (guard.Gone()) return eng::Wait::Done();
-        if (st->left <= 0) {
-            if (end) end();
-            return eng::Wait::Done();
-        }
-        return eng::Wait::For(interval);
-    };
+        };
 }
 
 eng::RoutineStep Tool::Timerdown(float timer, std::function<void()> action, eng::Node* link) {
@@ -174,7 +177,8 @@ bool Tool::CheckPad() const {
     if (eng::Device::platform() == kDesktopPlatform)
         return static_cast<float>(w) / static_cast<float>(h) > 0.5625f;
     // The squares are summed in 64 bits: 32-bit sums overflow past about 46000 pixels a side.
-    const double diagonal = std::sqrt(static_cast<double>(static_cast<int64_t>(w) * w + static_cast<int64_t>(h) * h));
+    const double diagonal =
+        std::sqrt(static_cast<double>(static_cast<int64_t>(w) * w + static_cast<int64_t>(h) * h));
     const double dpi = eng::Screen::dpi();
     if (dpi <= 0) return true;  // no density reported: the quotient is infinite
     return diagonal / (3 * dpi) >= 7;

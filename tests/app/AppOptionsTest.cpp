@@ -1,16 +1,37 @@
-#include "app/AppOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "app/AppOptions.h"
+
 namespace {
 
 TEST(AppOptions, ReadsEveryOption) {
-    const AppOptions o = AppOptions::Parse({"--headless", "--dt", "0.05", "--seconds", "5", "--save", "s.db",
-                                            "--assets", "a", "--clock", "2026-03-04 05:06:07", "--lang", "zh-Hant",
-                                            "--device", "720x1280@320", "--seed", "42", "--ads", "noreward",
-                                            "--events", "e.jsonl", "--script", "p.txt", "--shot", "o.png"});
+    const AppOptions o = AppOptions::Parse({"--headless",
+                                            "--dt",
+                                            "0.05",
+                                            "--seconds",
+                                            "5",
+                                            "--save",
+                                            "s.db",
+                                            "--assets",
+                                            "a",
+                                            "--clock",
+                                            "2026-03-04 05:06:07",
+                                            "--lang",
+                                            "zh-Hant",
+                                            "--device",
+                                            "720x1280@320",
+                                            "--seed",
+                                            "42",
+                                            "--ads",
+                                            "noreward",
+                                            "--events",
+                                            "e.jsonl",
+                                            "--script",
+                                            "p.txt",
+                                            "--shot",
+                                            "o.png"});
     EXPECT_TRUE(o.headless);
     EXPECT_FLOAT_EQ(*o.dt, 0.05f);
     EXPECT_DOUBLE_EQ(*o.seconds, 5);

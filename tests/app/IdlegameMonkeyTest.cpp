@@ -1,8 +1,7 @@
-// A careless player: hundreds of taps at random points of the real game, with short waits and absences, and the
-// developer grant on so that purchases and unlocks happen. Whatever is tapped, the game must log no error and
-// leave a consistent save.
+// A careless player: hundreds of taps at random points of the real game, with short waits and absences, and
+// the developer grant on so that purchases and unlocks happen. Whatever is tapped, the game must log no error
+// and leave a consistent save.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +29,8 @@ TEST(IdlegameMonkey, RandomTapsLogNoErrorAndKeepTheSaveConsistent) {
     std::ofstream script(dir / "monkey.txt");
     script << "wait 5\n";
     for (int i = 0; i < 600; ++i) {
-        script << "tapxy " << x(rng) << " " << y(rng) << "\n" << "wait " << waits[pick(rng)] << "\n";
+        script << "tapxy " << x(rng) << " " << y(rng) << "\n"
+               << "wait " << waits[pick(rng)] << "\n";
         if (i % 100 == 50) script << "away 120\n";
     }
     script << "quit\n";
@@ -38,8 +38,8 @@ TEST(IdlegameMonkey, RandomTapsLogNoErrorAndKeepTheSaveConsistent) {
 
     const fs::path save = dir / "save.db", errFile = dir / "stderr.txt";
     const std::string cmd = std::string("'") + IDLEGAME_EXE + "' --headless --dev-give-money --save '" +
-                            save.string() + "' --script '" + (dir / "monkey.txt").string() + "' > /dev/null 2> '" +
-                            errFile.string() + "' < /dev/null";
+                            save.string() + "' --script '" + (dir / "monkey.txt").string() +
+                            "' > /dev/null 2> '" + errFile.string() + "' < /dev/null";
     const int status = std::system(cmd.c_str());
     std::ostringstream err;
     err << std::ifstream(errFile).rdbuf();

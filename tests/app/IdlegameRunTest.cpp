@@ -1,15 +1,13 @@
 // Runs the built idlegame the way tools and players do, and checks exit codes, messages and files.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/prefs/PrefStore.h"
 
@@ -23,7 +21,7 @@ struct RunResult {
 };
 
 class IdlegameRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("idlegame_run_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -65,7 +63,8 @@ protected:
 
 TEST_F(IdlegameRun, HeadlessRunsItsFramesCommitsTheStoreAndWritesAShot) {
     const fs::path shot = dir / "shots" / "last.png";
-    const RunResult r = Start("--headless --seconds 2 " + Save() + " --shot '" + shot.string() + "' --lang zh-Hans");
+    const RunResult r =
+        Start("--headless --seconds 2 " + Save() + " --shot '" + shot.string() + "' --lang zh-Hans");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string png = Read(shot);
     ASSERT_GT(png.size(), 1000u);
@@ -73,19 +72,20 @@ TEST_F(IdlegameRun, HeadlessRunsItsFramesCommitsTheStoreAndWritesAShot) {
     EXPECT_GT(fs::file_size(dir / "save.db"), 0u) << "the store is created and committed";
 }
 
-// A few hundred fixed steps of the whole game under the sanitizers: nothing is logged as an error, the quit is
-// stamped with the start clock moved on by exactly frames x step, and every service call is one JSON line.
+// A few hundred fixed steps of the whole game under the sanitizers: nothing is logged as an error, the quit
+// is stamped with the start clock moved on by exactly frames x step, and every service call is one JSON line.
 TEST_F(IdlegameRun, HeadlessFramesRunCleanWithTheFixedStepAndTheClockThenCommitAtQuit) {
     const fs::path events = dir / "events.jsonl";
-    const RunResult r = Start("--headless --frames 300 --dt 0.1 --clock \"2026-05-01 08:00:00\" " + Save() +
-                              " --events '" + events.string() +
-                              "' --seed 7 --lang zh-Hans --device 720x1280@320 --ads nofill");
+    const RunResult r =
+        Start("--headless --frames 300 --dt 0.1 --clock \"2026-05-01 08:00:00\" " + Save() + " --events '" +
+              events.string() + "' --seed 7 --lang zh-Hans --device 720x1280@320 --ads nofill");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* bad : {"[error]", "runtime error", "Sanitizer"})
         EXPECT_EQ(r.err.find(bad), std::string::npos) << bad << " in:\n" << r.err;
 
     auto store = eng::PrefStore::OpenFile((dir / "save.db").string());
-    EXPECT_EQ(store->GetString("Project_xofflineTime"), "2026/5/1 8:00:30") << "300 frames of 0.1 s, saved at quit";
+    EXPECT_EQ(store->GetString("Project_xofflineTime"), "2026/5/1 8:00:30")
+        << "300 frames of 0.1 s, saved at quit";
 
     std::ifstream in(events);
     int lines = 0;
@@ -94,7 +94,8 @@ TEST_F(IdlegameRun, HeadlessFramesRunCleanWithTheFixedStepAndTheClockThenCommitA
         const nlohmann::json j = nlohmann::json::parse(l, nullptr, false);
         ASSERT_TRUE(j.is_object()) << l;
         EXPECT_EQ(j.size(), 4u) << l;
-        for (const char* key : {"service", "call", "name", "properties"}) EXPECT_TRUE(j.contains(key)) << key << ": " << l;
+        for (const char* key : {"service", "call", "name", "properties"})
+            EXPECT_TRUE(j.contains(key)) << key << ": " << l;
         analytics |= j.value("service", "") == "analytics";
         attribution |= j.value("service", "") == "attribution";
     }
@@ -117,8 +118,10 @@ TEST_F(IdlegameRun, AConfigurationErrorStopsStartUpWithExitTwoAndOneMessage) {
         const fs::path assets = dir / "assets";
         fs::remove_all(assets);
         fs::copy(IDLE_ASSETS_DIR, assets, fs::copy_options::recursive);
-        if (c.append) std::ofstream(assets / c.file, std::ios::app) << c.append;
-        else fs::remove(assets / c.file);
+        if (c.append)
+            std::ofstream(assets / c.file, std::ios::app) << c.append;
+        else
+            fs::remove(assets / c.file);
         const RunResult r = Start("--headless --frames 5 " + Save() + " --assets '" + assets.string() + "'");
         EXPECT_EQ(r.exitCode, 2) << c.what << ": " << r.err;
         EXPECT_EQ(Lines(r.err), 1) << c.what << ": " << r.err;
@@ -148,9 +151,10 @@ TEST_F(IdlegameRun, AScriptTapOnAMissingNodeFailsWithExitThreeNamingTheLine) {
 TEST_F(IdlegameRun, AScriptRunsToItsEndAndTakesShots) {
     const fs::path script = dir / "play.txt";
     const fs::path shot = dir / "mid.png";
-    std::ofstream(script) << "wait 0.5\ntapxy 540 960\npause\nwait 2\nresume\naway 120\nshot " << shot.string()
-                          << "\nwait 0.2\n";
-    const RunResult r = Start("--headless " + Save() + " --script '" + script.string() + "' --clock \"2026-05-01 08:00:00\"");
+    std::ofstream(script) << "wait 0.5\ntapxy 540 960\npause\nwait 2\nresume\naway 120\nshot "
+                          << shot.string() << "\nwait 0.2\n";
+    const RunResult r =
+        Start("--headless " + Save() + " --script '" + script.string() + "' --clock \"2026-05-01 08:00:00\"");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::exists(shot));
 }
@@ -158,7 +162,8 @@ TEST_F(IdlegameRun, AScriptRunsToItsEndAndTakesShots) {
 TEST_F(IdlegameRun, BadCommandLinesAreRefusedAndHelpIsShown) {
     EXPECT_EQ(Start("--frames many").exitCode, 1);
     EXPECT_EQ(Start("--help").exitCode, 0);
-    const RunResult r = Start("--headless --frames 1 " + Save() + " --assets '" + (dir / "nowhere").string() + "'");
+    const RunResult r =
+        Start("--headless --frames 1 " + Save() + " --assets '" + (dir / "nowhere").string() + "'");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("nowhere"), std::string::npos) << r.err;
 }

@@ -1,25 +1,21 @@
-// The built idlegame on its own save file and event log: what a first and a second start leave in the store, what
-// the event log records of a session, and how a broken table line stops it.
+// The built idlegame on its own save file and event log: what a first and a second start leave in the store,
+// what the event log records of a session, and how a broken table line stops it.
 #include <gtest/gtest.h>
-
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-
-#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <vector>
-
 #include <nlohmann/json.hpp>
-
-#include <sqlite3.h>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "engine/base/DateTime.h"
 #include "engine/prefs/PrefStore.h"
@@ -29,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class IdlegameSave : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("idlegame_save_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -42,8 +38,8 @@ protected:
     int Run(const std::string& args) { return RunOn(Save(), args); }
     int RunOn(const std::string& save, const std::string& args) {
         const fs::path errFile = dir / "stderr.txt";
-        const std::string cmd = std::string("'") + IDLEGAME_EXE + "' --headless --save '" + save + "' " + args +
-                                " > /dev/null 2> '" + errFile.string() + "' < /dev/null";
+        const std::string cmd = std::string("'") + IDLEGAME_EXE + "' --headless --save '" + save + "' " +
+                                args + " > /dev/null 2> '" + errFile.string() + "' < /dev/null";
         const int status = std::system(cmd.c_str());
         std::ifstream f(errFile);
         std::ostringstream ss;
@@ -58,7 +54,8 @@ protected:
         std::ifstream in(fs::path(IDLE_ASSETS_DIR) / "Data/global.json");
         for (std::string line; std::getline(in, line);) {
             // One object a line; the separating comma after it is no part of it.
-            const nlohmann::json j = nlohmann::json::parse(line.substr(0, line.rfind('}') + 1), nullptr, false);
+            const nlohmann::json j =
+                nlohmann::json::parse(line.substr(0, line.rfind('}') + 1), nullptr, false);
             if (!j.is_object() || j.value("key", "") != key) continue;
             const std::string text = j.value("param1", "");
             const size_t hash = text.find('#');
@@ -104,18 +101,19 @@ TEST_F(IdlegameSave, AFreshStartWritesTheDefaultsAndASecondStartWritesNone) {
             EXPECT_EQ(store->GetFloat(k + "0", -1), b.want.first);
             EXPECT_EQ(store->GetFloat(k + "1", -1), b.want.second);
         }
-        for (const char* key : {"Project_xstory", "Project_xguide", "Project_xdiamond", "Project_xads",
-                                "Project_xbgmBool", "Project_xsoundBool", "Project_xprofitItemLv_9",
-                                "Project_xprofitItemExtraPower_9", "Project_xprofitTargetPoint_0_0Bool",
-                                "Project_xtarget_10_0Bool", "Project_xtransmigrationTime", "Project_xlevel",
-                                "Project_xwantedDeath_0", "Project_xwantedTime", "Project_xwantedCount"})
+        for (const char* key :
+             {"Project_xstory", "Project_xguide", "Project_xdiamond", "Project_xads", "Project_xbgmBool",
+              "Project_xsoundBool", "Project_xprofitItemLv_9", "Project_xprofitItemExtraPower_9",
+              "Project_xprofitTargetPoint_0_0Bool", "Project_xtarget_10_0Bool", "Project_xtransmigrationTime",
+              "Project_xlevel", "Project_xwantedDeath_0", "Project_xwantedTime", "Project_xwantedCount"})
             EXPECT_TRUE(store->HasKey(key)) << key;
         EXPECT_FALSE(store->HasKey("Project_xprofitItemLv_10")) << "ten profit items, positions 0 to 9";
 
-        // Keys nobody writes in a few frames of play: if a second start brought any of them back, or reset the
-        // tutorial step, it ran the defaults again.
-        for (const char* key : {"Project_xstory", "Project_xhonorFloatArray", "Project_xwantedTime",
-                                "Project_xprofitItemExtraPower_7", "Project_xtarget_10_0Bool", "Project_xlevel"})
+        // Keys nobody writes in a few frames of play: if a second start brought any of them back, or reset
+        // the tutorial step, it ran the defaults again.
+        for (const char* key :
+             {"Project_xstory", "Project_xhonorFloatArray", "Project_xwantedTime",
+              "Project_xprofitItemExtraPower_7", "Project_xtarget_10_0Bool", "Project_xlevel"})
             store->DeleteKey(key);
         store->SetInt("Project_xguide", 7);
         store->Commit();
@@ -160,7 +158,8 @@ TEST_F(IdlegameSave, OneBrokenLineOfATableStopsStartUpWithExitTwoNamingFileAndLi
         EXPECT_EQ(Run("--frames 5 --assets '" + assets.string() + "'"), 2) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("Data/upgrade.json:" + std::to_string(c.line) + ":"), std::string::npos) << err;
-        EXPECT_FALSE(eng::PrefStore::OpenFile(Save())->HasKey("firstGame")) << "nothing of a first run is saved";
+        EXPECT_FALSE(eng::PrefStore::OpenFile(Save())->HasKey("firstGame"))
+            << "nothing of a first run is saved";
     }
 }
 
@@ -172,7 +171,8 @@ TEST_F(IdlegameSave, AFailedStartLeavesNoFileAndNoFolder) {
     EXPECT_EQ(RunOn((fresh / "save.db").string(), "--frames 5 --assets '" + assets.string() + "'"), 2) << err;
     EXPECT_NE(err.find("Data/monster.json:2: the table has no rows"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "new")) << "neither the folder nor the save nor the event log";
-    EXPECT_EQ(RunOn((fresh / "save.db").string(), "--frames 5 --assets '" + (dir / "none").string() + "'"), 1) << err;
+    EXPECT_EQ(RunOn((fresh / "save.db").string(), "--frames 5 --assets '" + (dir / "none").string() + "'"), 1)
+        << err;
     EXPECT_FALSE(fs::exists(dir / "new"));
 }
 
@@ -180,10 +180,12 @@ TEST_F(IdlegameSave, AnotherProgramsDatabaseIsRefusedAndLeftByteIdentical) {
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(Save().c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes(text) "
-                                   "VALUES('mine')",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes(text) "
+                         "VALUES('mine')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
     const auto bytes = [this] {
@@ -197,15 +199,16 @@ TEST_F(IdlegameSave, AnotherProgramsDatabaseIsRefusedAndLeftByteIdentical) {
 }
 
 TEST_F(IdlegameSave, AGameKilledMidPlayKeepsItsTimesWithinTenSeconds) {
-    // The script stops the game at a known moment of its clock: the shot opens a pipe nobody reads, and the game is
-    // killed there, 40 s of play after its start.
+    // The script stops the game at a known moment of its clock: the shot opens a pipe nobody reads, and the
+    // game is killed there, 40 s of play after its start.
     const fs::path pipe = dir / "shot.png";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::ofstream(dir / "play.txt") << "wait 40\nshot " << pipe.string() << "\n";
     const fs::path pidFile = dir / "pid.txt";
-    const std::string cmd = std::string("'") + IDLEGAME_EXE + "' --headless --clock '2026-03-01 10:00:00' --save '" +
-                            Save() + "' --script '" + (dir / "play.txt").string() +
-                            "' > /dev/null 2>&1 < /dev/null & echo $! > '" + pidFile.string() + "'";
+    const std::string cmd = std::string("'") + IDLEGAME_EXE +
+                            "' --headless --clock '2026-03-01 10:00:00' --save '" + Save() + "' --script '" +
+                            (dir / "play.txt").string() + "' > /dev/null 2>&1 < /dev/null & echo $! > '" +
+                            pidFile.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     pid_t pid = 0;
     std::ifstream(pidFile) >> pid;
@@ -254,7 +257,8 @@ TEST_F(IdlegameSave, AWriteLockHeldForTwoSecondsNeitherStallsFramesNorLosesChang
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto locked = timed();
     holder.join();
-    // The frames went on at their pace: at most the 2 s of the lock more (a quit waits for it), never 0.5 s a frame.
+    // The frames went on at their pace: at most the 2 s of the lock more (a quit waits for it), never 0.5 s a
+    // frame.
     EXPECT_LT(locked, free + std::chrono::seconds(3)) << err;
     auto store = eng::PrefStore::OpenFile(Save());
     EXPECT_EQ(store->GetString("Project_xofflineTime"), "2026/3/1 10:00:08") << "the quit's changes landed";
@@ -270,7 +274,8 @@ TEST_F(IdlegameSave, TheEventLogRecordsAnOpenedPanelAndThePausesUserProperties) 
     }
     const fs::path events = dir / "events.jsonl";
     const fs::path script = dir / "play.txt";
-    std::ofstream(script) << "wait 6\ntap Canvas/storyPanel(Clone)/skip\ntap Canvas/gamePanel(Clone)/bottom/shop\nwait 1\npause\nresume\nwait 0.5\n";
+    std::ofstream(script) << "wait 6\ntap Canvas/storyPanel(Clone)/skip\ntap "
+                             "Canvas/gamePanel(Clone)/bottom/shop\nwait 1\npause\nresume\nwait 0.5\n";
     ASSERT_EQ(Run("--script '" + script.string() + "' --events '" + events.string() + "'"), 0) << err;
 
     std::ifstream in(events);
@@ -280,18 +285,21 @@ TEST_F(IdlegameSave, TheEventLogRecordsAnOpenedPanelAndThePausesUserProperties) 
         const nlohmann::json j = nlohmann::json::parse(l, nullptr, false);
         ASSERT_TRUE(j.is_object()) << l;
         if (j.value("service", "") != "analytics") continue;
-        if (j.value("call", "") == "Track" && j.value("name", "") == "OpenPanel") opened.push_back(j["properties"]);
+        if (j.value("call", "") == "Track" && j.value("name", "") == "OpenPanel")
+            opened.push_back(j["properties"]);
         if (j.value("call", "") == "SetUserProperty") properties[j.value("name", "")] = j["properties"];
     }
     ASSERT_FALSE(opened.empty()) << "the shop tab opens its panel";
     EXPECT_EQ(opened.back(), (nlohmann::json{{"name", "shopPanel"}}));
     // The pause (and the quit's own pause) send every user property with its value.
-    for (const char* p : {"Version", "Gold", "Diamond", "TotalGold", "TotalDiamond", "TotalPower", "Transmigration",
-                          "FinishTarget", "LevelID", "Ads", "OnlineTime"})
-        EXPECT_TRUE(properties.contains(p) && properties[p].contains("value")) << p << " in " << properties.dump();
+    for (const char* p : {"Version", "Gold", "Diamond", "TotalGold", "TotalDiamond", "TotalPower",
+                          "Transmigration", "FinishTarget", "LevelID", "Ads", "OnlineTime"})
+        EXPECT_TRUE(properties.contains(p) && properties[p].contains("value"))
+            << p << " in " << properties.dump();
     EXPECT_TRUE(properties["Gold"]["value"].is_string());
     // The last ones are the quit's: the seconds played as saved.
-    EXPECT_EQ(properties["OnlineTime"]["value"], eng::PrefStore::OpenFile(Save())->GetInt("Project_xonlineTime"));
+    EXPECT_EQ(properties["OnlineTime"]["value"],
+              eng::PrefStore::OpenFile(Save())->GetInt("Project_xonlineTime"));
     EXPECT_GT(properties["OnlineTime"]["value"].get<int>(), 0);
 }
 

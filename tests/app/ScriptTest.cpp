@@ -60,7 +60,7 @@ TEST(Script, ABadLineNamesTheFileAndLine) {
 
 // Frames of a bare engine; pause and away are recorded.
 class TestHost final : public ScriptHost {
-public:
+  public:
     eng::Engine engine_;
     int frames = 0;
     std::vector<std::string> calls;
@@ -73,15 +73,21 @@ public:
         for (int i = 0; i < s * 60; ++i) Frame();
         return true;
     }
-    void Pause() override { engine_.SetPaused(true); calls.push_back("pause"); }
-    void Resume() override { engine_.SetPaused(false); calls.push_back("resume"); }
+    void Pause() override {
+        engine_.SetPaused(true);
+        calls.push_back("pause");
+    }
+    void Resume() override {
+        engine_.SetPaused(false);
+        calls.push_back("resume");
+    }
     void Away(double s) override { calls.push_back("away " + std::to_string(static_cast<int>(s))); }
     bool Shot(const std::string&) override { return true; }
     eng::Engine& engine() override { return engine_; }
 };
 
 class ScriptRunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Screen::Reset();
         host.engine_.Service<eng::EventSystem>();
@@ -105,8 +111,9 @@ protected:
             eng::Node* row = canvas->CreateChild("row");
             row->anchoredPosition = {0, 500};
             for (int i = 0; i < 2; ++i)
-                add("item", i == 0 ? -300.0f : 300.0f, row)->AddComponent<eng::Button>()->onClick.AddListener(
-                    [this, i] { itemClicks.push_back(i); });
+                add("item", i == 0 ? -300.0f : 300.0f, row)
+                    ->AddComponent<eng::Button>()
+                    ->onClick.AddListener([this, i] { itemClicks.push_back(i); });
         });
         host.engine_.LoadScene(0);
         host.Frame();
@@ -118,7 +125,8 @@ protected:
 };
 
 TEST_F(ScriptRunnerTest, ATapOnACoveredNodeStopsWithExitThreeNamingTheLineAndTheTaker) {
-    const auto actions = Script::Parse("tap Canvas/free\nwait 0.1\ntap Canvas/hidden\ntap Canvas/free\n", "play.txt");
+    const auto actions =
+        Script::Parse("tap Canvas/free\nwait 0.1\ntap Canvas/hidden\ntap Canvas/free\n", "play.txt");
     const ScriptResult r = ScriptRunner(host, "play.txt").Run(actions);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.message.find("play.txt:3"), std::string::npos) << r.message;
@@ -134,8 +142,10 @@ TEST_F(ScriptRunnerTest, AMissingPathStopsTheRunToo) {
 }
 
 TEST_F(ScriptRunnerTest, AnIndexedSegmentPicksTheKthChildOfThatName) {
-    const auto actions = Script::Parse("tap Canvas/row/item[1]\ntap Canvas/row/item\ntap Canvas/row/item[0]\n"
-                                       "tap Canvas/row/item[2]\n", "p");
+    const auto actions = Script::Parse(
+        "tap Canvas/row/item[1]\ntap Canvas/row/item\ntap Canvas/row/item[0]\n"
+        "tap Canvas/row/item[2]\n",
+        "p");
     const ScriptResult r = ScriptRunner(host, "p").Run(actions);
     EXPECT_EQ(itemClicks, (std::vector<int>{1, 0, 0})) << "a bare name is the first of that name";
     EXPECT_EQ(r.exitCode, 3) << "there is no third item";
@@ -143,12 +153,15 @@ TEST_F(ScriptRunnerTest, AnIndexedSegmentPicksTheKthChildOfThatName) {
 }
 
 TEST_F(ScriptRunnerTest, TapsByPointDragsPausesAndQuit) {
-    const auto actions = Script::Parse("tapxy 240 960\npause\nresume\naway 60\ndrag Canvas/free Canvas/overlay\nquit\ntap Canvas/free\n", "p");
+    const auto actions = Script::Parse(
+        "tapxy 240 960\npause\nresume\naway 60\ndrag Canvas/free Canvas/overlay\nquit\ntap Canvas/free\n",
+        "p");
     const int before = host.frames;
     const ScriptResult r = ScriptRunner(host, "p").Run(actions);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.quit);
-    EXPECT_EQ(freeClicks, 1) << "the point tap reached \"free\"; the drag gives no click and quit stops the rest";
+    EXPECT_EQ(freeClicks, 1)
+        << "the point tap reached \"free\"; the drag gives no click and quit stops the rest";
     EXPECT_EQ(host.calls, (std::vector<std::string>{"pause", "resume", "away 60"}));
     EXPECT_EQ(host.frames - before, 1 + 1 + ScriptRunner::kDragMoves + 1);
 }

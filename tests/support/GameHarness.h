@@ -30,7 +30,7 @@ struct GameHarnessOptions {
 };
 
 class GameHarness {
-public:
+  public:
     explicit GameHarness(GameHarnessOptions options = {});
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
@@ -44,8 +44,8 @@ public:
     eng::RecordingAttribution& attribution() { return harness_->attribution(); }
 
     // ---- scenes ----
-    // Runs frames until the game scene is active and its start-up step has run (at most maxSeconds of game time,
-    // then a test failure). Returns whether it got there.
+    // Runs frames until the game scene is active and its start-up step has run (at most maxSeconds of game
+    // time, then a test failure). Returns whether it got there.
     bool RunToGameScene(double maxSeconds = 10);
     // The game scene is active and the panel manager exists.
     bool InGameScene() const;
@@ -87,7 +87,7 @@ public:
     void ExpectErrors(std::string fragment) { harness_->ExpectErrors(std::move(fragment)); }
     const eng::LogCapture& log() const { return harness_->log(); }
 
-private:
+  private:
     void Boot(eng::Engine& engine);
 
     GameHarnessOptions options_;

@@ -28,13 +28,19 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 SurfacePtr MakeSprite(const SpriteSpec& s, const std::string& font, std::array<float, 4>& border) {
     SurfacePtr p(Recipe::Draw(s, font, border));
-    if (!p) throw std::runtime_error(s.origin + ": the sprite \"" + s.name + "\" cannot be drawn: " + SDL_GetError());
+    if (!p)
+        throw std::runtime_error(s.origin + ": the sprite \"" + s.name +
+                                 "\" cannot be drawn: " + SDL_GetError());
     return p;
 }
 
-J Border(const std::array<float, 4>& b) { return J::array({b[0], b[1], b[2], b[3]}); }
+J Border(const std::array<float, 4>& b) {
+    return J::array({b[0], b[1], b[2], b[3]});
+}
 
-bool HasBorder(const std::array<float, 4>& b) { return b[0] != 0 || b[1] != 0 || b[2] != 0 || b[3] != 0; }
+bool HasBorder(const std::array<float, 4>& b) {
+    return b[0] != 0 || b[1] != 0 || b[2] != 0 || b[3] != 0;
+}
 
 }  // namespace
 
@@ -91,7 +97,8 @@ void ArtWriter::WriteAtlas(const std::string& atlas, const std::vector<const Spr
     J pages = J::array();
     for (size_t page = 0; page < heights.size(); ++page) {
         const int h = (heights[page] + 3) / 4 * 4;
-        SurfacePtr surf(SDL_CreateRGBSurfaceWithFormat(0, AtlasPacker::kPageSize, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        SurfacePtr surf(
+            SDL_CreateRGBSurfaceWithFormat(0, AtlasPacker::kPageSize, h, 32, SDL_PIXELFORMAT_ARGB8888));
         if (!surf) throw std::runtime_error(atlas + ": a page cannot be made: " + SDL_GetError());
         SDL_FillRect(surf.get(), nullptr, 0);
         for (size_t i = 0; i < sprites.size(); ++i) {
@@ -107,7 +114,11 @@ void ArtWriter::WriteAtlas(const std::string& atlas, const std::vector<const Spr
     meta["pages"] = pages;
     J entries = J::object();
     for (size_t i = 0; i < sprites.size(); ++i) {
-        J e{{"page", placed[i].page}, {"x", placed[i].x}, {"y", placed[i].y}, {"w", sprites[i]->w}, {"h", sprites[i]->h}};
+        J e{{"page", placed[i].page},
+            {"x", placed[i].x},
+            {"y", placed[i].y},
+            {"w", sprites[i]->w},
+            {"h", sprites[i]->h}};
         if (HasBorder(borders[i])) e["border"] = Border(borders[i]);
         entries[sprites[i]->name] = e;
     }
@@ -127,8 +138,10 @@ void ArtWriter::WriteStandalone(const SpriteSpec& s) {
 void ArtWriter::Write(const ArtPlan& plan) {
     std::map<std::string, std::vector<const SpriteSpec*>> atlases;
     for (const SpriteSpec& s : plan.sprites) {
-        if (s.atlas.empty()) WriteStandalone(s);
-        else atlases[s.atlas].push_back(&s);
+        if (s.atlas.empty())
+            WriteStandalone(s);
+        else
+            atlases[s.atlas].push_back(&s);
     }
     for (auto& [atlas, list] : atlases) WriteAtlas(atlas, list);
     for (const SkeletonSpec& s : plan.skeletons) {

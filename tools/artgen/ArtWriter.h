@@ -13,13 +13,13 @@ struct SDL_Surface;
 namespace artgen {
 
 class ArtWriter {
-public:
+  public:
     ArtWriter(std::string sourceRoot, std::string outRoot, std::string fontPath);
     // Throws std::runtime_error naming what could not be made or written.
     void Write(const ArtPlan& plan);
     int filesWritten() const { return written_; }
 
-private:
+  private:
     void WriteBytes(const std::string& relPath, const std::string& bytes);
     void WritePng(const std::string& relPath, SDL_Surface* surface);
     void WriteAtlas(const std::string& atlas, const std::vector<const SpriteSpec*>& sprites);

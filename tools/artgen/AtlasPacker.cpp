@@ -6,10 +6,12 @@
 
 namespace artgen {
 
-std::vector<PackedRect> AtlasPacker::Pack(const std::vector<std::pair<int, int>>& sizes, std::vector<int>& pageHeights) {
+std::vector<PackedRect> AtlasPacker::Pack(const std::vector<std::pair<int, int>>& sizes,
+                                          std::vector<int>& pageHeights) {
     std::vector<size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
     std::vector<PackedRect> out(sizes.size());
     pageHeights.clear();
     int page = -1, x = 0, shelfY = 0, shelfH = 0;

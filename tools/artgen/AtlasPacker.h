@@ -10,11 +10,12 @@ struct PackedRect {
 };
 
 class AtlasPacker {
-public:
+  public:
     static constexpr int kPageSize = 2048;
     static constexpr int kGap = 2;
     // sizes: {w, h} each at most kPageSize. Returns one placement per size and the used height of each page.
-    static std::vector<PackedRect> Pack(const std::vector<std::pair<int, int>>& sizes, std::vector<int>& pageHeights);
+    static std::vector<PackedRect> Pack(const std::vector<std::pair<int, int>>& sizes,
+                                        std::vector<int>& pageHeights);
 };
 
 }  // namespace artgen

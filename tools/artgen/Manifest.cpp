@@ -39,7 +39,8 @@ struct Context {
         if (it != tables.end()) return it->second;
         const fs::path file = fs::path(root) / (path + ".json");
         std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) where.FailAt("table", "no table " + path + " (" + file.string() + ")");
+        if (!fs::is_regular_file(file, ec))
+            where.FailAt("table", "no table " + path + " (" + file.string() + ")");
         nlohmann::json rows = JsonFields::Parse(ReadFile(file), path + ".json");
         if (!rows.is_array()) where.FailAt("table", path + " is not a list of rows");
         return tables.emplace(path, std::move(rows)).first->second;
@@ -83,14 +84,15 @@ std::vector<eng::Color> Colours(JsonFields& f, const char* key) {
     if (const auto* c = f.Get(key)) {
         if (!c->is_array() || c->empty()) f.FailAt(key, "expected a list of colours");
         for (size_t i = 0; i < c->size(); ++i)
-            out.push_back(JsonFields::ToColour((*c)[i], f.file() + ": " + f.PointerOf(key) + "/" + std::to_string(i)));
+            out.push_back(
+                JsonFields::ToColour((*c)[i], f.file() + ": " + f.PointerOf(key) + "/" + std::to_string(i)));
     }
     return out;
 }
 
 bool IsRecipe(const std::string& d) {
-    static const std::set<std::string> known{"roundRect", "gradient", "circle", "ring", "star",
-                                             "coin", "gem", "frame", "landscape", "sectors"};
+    static const std::set<std::string> known{"roundRect", "gradient", "circle", "ring",      "star",
+                                             "coin",      "gem",      "frame",  "landscape", "sectors"};
     return known.count(d) > 0;
 }
 
@@ -99,13 +101,15 @@ void ReadSprite(JsonFields& f, Context& ctx, std::vector<SpriteSpec>& out) {
     std::vector<std::string> atlases;
     const bool hasPath = f.Has("path");
     if (const auto* a = f.Get("atlas")) {
-        if (a->is_string()) atlases.push_back(a->get<std::string>());
+        if (a->is_string())
+            atlases.push_back(a->get<std::string>());
         else if (a->is_array())
             for (const auto& e : *a) {
                 if (!e.is_string()) f.FailAt("atlas", "expected an atlas path or a list of them");
                 atlases.push_back(e.get<std::string>());
             }
-        else f.FailAt("atlas", "expected an atlas path or a list of them");
+        else
+            f.FailAt("atlas", "expected an atlas path or a list of them");
         if (hasPath) f.Fail("give \"atlas\" or \"path\", not both");
     } else if (!hasPath) {
         f.Fail("a sprite needs \"atlas\" or \"path\"");
@@ -117,7 +121,8 @@ void ReadSprite(JsonFields& f, Context& ctx, std::vector<SpriteSpec>& out) {
     base.origin = f.file() + ": " + f.pointer();
     if (const auto* s = f.Get("size")) {
         const eng::Vec2 v = JsonFields::ToVector2(*s, f.file() + ": " + f.PointerOf("size"));
-        if (v.x < 1 || v.y < 1 || v.x > 2048 || v.y > 2048) f.FailAt("size", "expected 1 to 2048 pixels a side");
+        if (v.x < 1 || v.y < 1 || v.x > 2048 || v.y > 2048)
+            f.FailAt("size", "expected 1 to 2048 pixels a side");
         base.w = static_cast<int>(v.x);
         base.h = static_cast<int>(v.y);
     }
@@ -217,9 +222,12 @@ std::vector<std::string> Manifest::TableValues(const nlohmann::json& rows, const
     std::set<std::string> seen;
     auto add = [&](const nlohmann::json& v) {
         std::string s;
-        if (v.is_string()) s = v.get<std::string>();
-        else if (v.is_number_integer()) s = std::to_string(v.get<long long>());
-        else return;
+        if (v.is_string())
+            s = v.get<std::string>();
+        else if (v.is_number_integer())
+            s = std::to_string(v.get<long long>());
+        else
+            return;
         if (!s.empty() && seen.insert(s).second) out.push_back(s);
     };
     for (const auto& row : rows) {
@@ -228,7 +236,8 @@ std::vector<std::string> Manifest::TableValues(const nlohmann::json& rows, const
         if (it == row.end()) continue;
         if (it->is_array())
             for (const auto& e : *it) add(e);
-        else add(*it);
+        else
+            add(*it);
     }
     return out;
 }
@@ -254,15 +263,19 @@ ArtPlan Manifest::Read(const std::string& sourceRoot) {
     for (const SpriteSpec& s : sprites) {
         auto key = std::make_pair(s.atlas, s.name);
         auto it = byTarget.find(key);
-        if (it == byTarget.end()) byTarget.emplace(key, s);
-        else if (it->second.fromTable && !s.fromTable) it->second = s;
+        if (it == byTarget.end())
+            byTarget.emplace(key, s);
+        else if (it->second.fromTable && !s.fromTable)
+            it->second = s;
     }
     for (auto& [k, s] : byTarget) plan.sprites.push_back(s);
     std::map<std::string, SkeletonSpec> skel;
     for (const SkeletonSpec& s : skeletons) {
         auto it = skel.find(s.path);
-        if (it == skel.end()) skel.emplace(s.path, s);
-        else if (it->second.fromTable && !s.fromTable) it->second = s;
+        if (it == skel.end())
+            skel.emplace(s.path, s);
+        else if (it->second.fromTable && !s.fromTable)
+            it->second = s;
     }
     for (auto& [k, s] : skel) plan.skeletons.push_back(s);
     std::map<std::string, SoundSpec> snd;

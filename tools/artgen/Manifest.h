@@ -5,7 +5,8 @@
 //     "sprites": [
 //       {"atlas": "Atlas/sprite", "name": "主城背景", "size": [1080, 1920], "draw": "landscape",
 //        "colors": ["#8FD3FF", "#FFF2C0"]},
-//       {"atlas": "Atlas/sprite", "name": "card{0}", "range": [0, 10], "size": [180, 240], "draw": "roundRect",
+//       {"atlas": "Atlas/sprite", "name": "card{0}", "range": [0, 10], "size": [180, 240], "draw":
+//       "roundRect",
 //        "label": "{0}"},
 //       {"atlas": ["Atlas/sprite", "Atlas/otherSprite"], "table": "Data/upgrade", "field": "head",
 //        "size": [160, 160], "draw": "circle"},
@@ -20,30 +21,32 @@
 // Names: "{0}" in "name", "path" and "label" is replaced by each value of
 //   "range": [first, last]     whole numbers, both included;
 //   "values": ["a", "b", ...]  the given texts;
-//   "table" + "field"          every non-empty value of that field over the table's rows (a text, a whole number,
+//   "table" + "field"          every non-empty value of that field over the table's rows (a text, a whole
+//   number,
 //                              or a list of them), in row order, each once;
 // and without any of them the entry names one thing. "name" defaults to "{0}".
 // Target: "atlas" (one path or a list: the sprite goes into each) or "path" (a standalone sprite,
 // <path>.png with its metadata <path>.json).
-// Drawing ("draw"): roundRect (default), gradient, circle, ring, star, coin, gem, frame, landscape, sectors (a disc
+// Drawing ("draw"): roundRect (default), gradient, circle, ring, star, coin, gem, frame, landscape, sectors
+// (a disc
 //   of six wedges alternating the first two colours, the first centred at the top, rimmed with the third).
 //   "size" [w, h] pixels (default [128, 128]); "colors": one to three colours (default: a hue from the name);
 //   "label": short text drawn with the CJK font; "radius": corner radius; "border": nine-slice borders
 //   [left, bottom, right, top] in pixels (a frame gets one from its outline when not given).
-// Skeletons: a figure of tinted shapes with a palette and proportions from its name and the animations "huxi",
+// Skeletons: a figure of tinted shapes with a palette and proportions from its name and the animations
+// "huxi",
 //   "walk", "do", "down", "win" and "animation"; optional "palette" (colours).
 // Sounds: "kind" bgm (a seamless loop), victory, defeat, click or coin; optional "seconds".
 // Files: "json" is written to <path> under the output unless the authored assets already have that file (so
 //   authored effects and materials win over generated defaults).
-// When two entries make the same sprite, an entry that names it directly wins over one from a table; otherwise
-// the first one read wins. Unknown keys, bad values and missing tables are errors naming the file and the JSON
-// pointer.
+// When two entries make the same sprite, an entry that names it directly wins over one from a table;
+// otherwise the first one read wins. Unknown keys, bad values and missing tables are errors naming the file
+// and the JSON pointer.
 #include <array>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/base/Math.h"
 
@@ -88,7 +91,7 @@ struct ArtPlan {
 };
 
 class Manifest {
-public:
+  public:
     // Reads <sourceRoot>/art/*.json and the tables they name under <sourceRoot>. Throws eng::ResourceError.
     static ArtPlan Read(const std::string& sourceRoot);
     // The values a name source gives (exposed for tests).

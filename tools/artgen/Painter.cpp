@@ -12,8 +12,12 @@ Painter::Painter(SDL_Surface* surface, std::string fontPath) : s_(surface), font
 
 Painter::~Painter() = default;
 
-int Painter::width() const { return s_->w; }
-int Painter::height() const { return s_->h; }
+int Painter::width() const {
+    return s_->w;
+}
+int Painter::height() const {
+    return s_->h;
+}
 
 void Painter::Blend(int x, int y, Color c, float coverage) {
     auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s_->pixels) + y * s_->pitch) + x;
@@ -36,9 +40,13 @@ void Painter::Blend(int x, int y, Color c, float coverage) {
     *px = (byte(oa) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 
-Color Painter::Darker(Color c, float k) { return {c.r * (1 - k), c.g * (1 - k), c.b * (1 - k), c.a}; }
+Color Painter::Darker(Color c, float k) {
+    return {c.r * (1 - k), c.g * (1 - k), c.b * (1 - k), c.a};
+}
 
-Color Painter::Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+Color Painter::Lighter(Color c, float k) {
+    return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a};
+}
 
 uint32_t Painter::Hash(const std::string& s) {
     uint32_t h = 2166136261u;
@@ -54,12 +62,18 @@ Color Painter::Hsv(float h, float s, float v) {
     const int i = static_cast<int>(h) % 6;
     const float f = h - std::floor(h), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-        case 0: return {v, t, p};
-        case 1: return {q, v, p};
-        case 2: return {p, v, t};
-        case 3: return {p, q, v};
-        case 4: return {t, p, v};
-        default: return {v, p, q};
+        case 0:
+            return {v, t, p};
+        case 1:
+            return {q, v, p};
+        case 2:
+            return {p, v, t};
+        case 3:
+            return {p, q, v};
+        case 4:
+            return {t, p, v};
+        default:
+            return {v, p, q};
     }
 }
 
@@ -85,43 +99,54 @@ float Painter::SdPolygon(Vec2 p, const std::vector<Vec2>& v) {
         const float t = len2 > 0 ? eng::Clamp01((w.x * e.x + w.y * e.y) / len2) : 0;
         const Vec2 b = w - e * t;
         d = std::min(d, b.x * b.x + b.y * b.y);
-        if (((v[i].y > p.y) != (v[j].y > p.y)) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+        if (((v[i].y > p.y) != (v[j].y > p.y)) &&
+            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
             inside = !inside;
     }
     return inside ? -std::sqrt(d) : std::sqrt(d);
 }
 
 void Painter::VerticalGradient(float x0, float y0, float x1, float y1, Color top, Color bottom) {
-    Fill(x0, y0, x1, y1, [&](Vec2 p) { return std::max({x0 - p.x, p.x - x1, y0 - p.y, p.y - y1}); },
-         [&](Vec2 p) { return Color::Lerp(top, bottom, eng::Clamp01((p.y - y0) / std::max(1.0f, y1 - y0))); });
+    Fill(
+        x0, y0, x1, y1,
+        [&](Vec2 p) {
+            return std::max({x0 - p.x, p.x - x1, y0 - p.y, p.y - y1});
+        },
+        [&](Vec2 p) { return Color::Lerp(top, bottom, eng::Clamp01((p.y - y0) / std::max(1.0f, y1 - y0))); });
 }
 
 void Painter::RoundRect(float x0, float y0, float x1, float y1, float radius, Color top, Color bottom) {
-    Fill(x0, y0, x1, y1, [&](Vec2 p) { return SdRoundRect(p, x0, y0, x1, y1, radius); },
-         [&](Vec2 p) { return Color::Lerp(top, bottom, eng::Clamp01((p.y - y0) / std::max(1.0f, y1 - y0))); });
+    Fill(
+        x0, y0, x1, y1, [&](Vec2 p) { return SdRoundRect(p, x0, y0, x1, y1, radius); },
+        [&](Vec2 p) { return Color::Lerp(top, bottom, eng::Clamp01((p.y - y0) / std::max(1.0f, y1 - y0))); });
 }
 
-void Painter::RoundRectOutline(float x0, float y0, float x1, float y1, float radius, float thickness, Color color) {
-    Fill(x0, y0, x1, y1, [&](Vec2 p) {
-             const float d = SdRoundRect(p, x0, y0, x1, y1, radius);
-             return std::max(d, -thickness - d);
-         },
-         [&](Vec2) { return color; });
+void Painter::RoundRectOutline(float x0, float y0, float x1, float y1, float radius, float thickness,
+                               Color color) {
+    Fill(
+        x0, y0, x1, y1,
+        [&](Vec2 p) {
+            const float d = SdRoundRect(p, x0, y0, x1, y1, radius);
+            return std::max(d, -thickness - d);
+        },
+        [&](Vec2) { return color; });
 }
 
 void Painter::Circle(Vec2 c, float r, Color inner, Color outer) {
-    Fill(c.x - r, c.y - r, c.x + r, c.y + r, [&](Vec2 p) { return (p - c).Length() - r; },
-         [&](Vec2 p) {
-             // Lit from the top left.
-             const Vec2 light{c.x - r * 0.35f, c.y - r * 0.35f};
-             return Color::Lerp(inner, outer, eng::Clamp01((p - light).Length() / (r * 1.4f)));
-         });
+    Fill(
+        c.x - r, c.y - r, c.x + r, c.y + r, [&](Vec2 p) { return (p - c).Length() - r; },
+        [&](Vec2 p) {
+            // Lit from the top left.
+            const Vec2 light{c.x - r * 0.35f, c.y - r * 0.35f};
+            return Color::Lerp(inner, outer, eng::Clamp01((p - light).Length() / (r * 1.4f)));
+        });
 }
 
 void Painter::Ring(Vec2 c, float r, float thickness, Color color) {
-    Fill(c.x - r, c.y - r, c.x + r, c.y + r,
-         [&](Vec2 p) { return std::fabs((p - c).Length() - (r - thickness * 0.5f)) - thickness * 0.5f; },
-         [&](Vec2) { return color; });
+    Fill(
+        c.x - r, c.y - r, c.x + r, c.y + r,
+        [&](Vec2 p) { return std::fabs((p - c).Length() - (r - thickness * 0.5f)) - thickness * 0.5f; },
+        [&](Vec2) { return color; });
 }
 
 namespace {
@@ -141,19 +166,22 @@ void Painter::Polygon(const std::vector<Vec2>& pts, Color top, Color bottom) {
     if (pts.size() < 3) return;
     float x0, y0, x1, y1;
     Bounds(pts, x0, y0, x1, y1);
-    Fill(x0, y0, x1, y1, [&](Vec2 p) { return SdPolygon(p, pts); },
-         [&](Vec2 p) { return Color::Lerp(top, bottom, eng::Clamp01((p.y - y0) / std::max(1.0f, y1 - y0))); });
+    Fill(
+        x0, y0, x1, y1, [&](Vec2 p) { return SdPolygon(p, pts); },
+        [&](Vec2 p) { return Color::Lerp(top, bottom, eng::Clamp01((p.y - y0) / std::max(1.0f, y1 - y0))); });
 }
 
 void Painter::PolygonOutline(const std::vector<Vec2>& pts, float thickness, Color color) {
     if (pts.size() < 3) return;
     float x0, y0, x1, y1;
     Bounds(pts, x0, y0, x1, y1);
-    Fill(x0, y0, x1, y1, [&](Vec2 p) {
-             const float d = SdPolygon(p, pts);
-             return std::max(d, -thickness - d);
-         },
-         [&](Vec2) { return color; });
+    Fill(
+        x0, y0, x1, y1,
+        [&](Vec2 p) {
+            const float d = SdPolygon(p, pts);
+            return std::max(d, -thickness - d);
+        },
+        [&](Vec2) { return color; });
 }
 
 void Painter::Label(const std::string& text, Vec2 c, float maxWidth, float pixelSize, Color color) {
@@ -173,9 +201,10 @@ void Painter::Label(const std::string& text, Vec2 c, float maxWidth, float pixel
     TTF_SetFontOutline(font, outline);
     SDL_Surface* back = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{40, 30, 30, 255});
     TTF_SetFontOutline(font, 0);
-    SDL_Surface* front = TTF_RenderUTF8_Blended(
-        font, text.c_str(),
-        SDL_Color{static_cast<Uint8>(color.r * 255), static_cast<Uint8>(color.g * 255), static_cast<Uint8>(color.b * 255), 255});
+    SDL_Surface* front =
+        TTF_RenderUTF8_Blended(font, text.c_str(),
+                               SDL_Color{static_cast<Uint8>(color.r * 255), static_cast<Uint8>(color.g * 255),
+                                         static_cast<Uint8>(color.b * 255), 255});
     TTF_CloseFont(font);
     auto blit = [&](SDL_Surface* src) {
         if (!src) return;
@@ -188,10 +217,12 @@ void Painter::Label(const std::string& text, Vec2 c, float maxWidth, float pixel
             for (int x = 0; x < conv->w; ++x) {
                 const int tx = ox + x, ty = oy + y;
                 if (tx < 0 || ty < 0 || tx >= width() || ty >= height()) continue;
-                const Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(conv->pixels) + y * conv->pitch)[x];
+                const Uint32 p =
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(conv->pixels) + y * conv->pitch)[x];
                 const float a = (p >> 24) / 255.0f;
                 if (a <= 0) continue;
-                Blend(tx, ty, {((p >> 16) & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, (p & 0xFF) / 255.0f, 1}, a);
+                Blend(tx, ty,
+                      {((p >> 16) & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, (p & 0xFF) / 255.0f, 1}, a);
             }
         SDL_FreeSurface(conv);
     };

@@ -1,7 +1,7 @@
 #pragma once
-// Draws placeholder art onto an ARGB8888 SDL surface: anti-aliased shapes from signed distances, gradients, and
-// short labels in the CJK font. Everything is a pure function of its inputs, so the same recipe gives the same
-// pixels.
+// Draws placeholder art onto an ARGB8888 SDL surface: anti-aliased shapes from signed distances, gradients,
+// and short labels in the CJK font. Everything is a pure function of its inputs, so the same recipe gives the
+// same pixels.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -18,7 +18,7 @@ using eng::Color;
 using eng::Vec2;
 
 class Painter {
-public:
+  public:
     // Paints onto surface (not owned). fontPath "" draws no labels.
     Painter(SDL_Surface* surface, std::string fontPath);
     ~Painter();
@@ -28,8 +28,8 @@ public:
     int width() const;
     int height() const;
 
-    // Fills where sdf(p) < 0 inside the box x0..x1, y0..y1 (pixels), blending shade(p) over what is there. p is in
-    // pixels, y down, at pixel centres.
+    // Fills where sdf(p) < 0 inside the box x0..x1, y0..y1 (pixels), blending shade(p) over what is there. p
+    // is in pixels, y down, at pixel centres.
     template <class Sdf, class Shade>
     void Fill(float x0, float y0, float x1, float y1, Sdf sdf, Shade shade);
 
@@ -55,7 +55,7 @@ public:
     static float SdRoundRect(Vec2 p, float x0, float y0, float x1, float y1, float r);
     static float SdPolygon(Vec2 p, const std::vector<Vec2>& pts);
 
-private:
+  private:
     void Blend(int x, int y, Color c, float coverage);
     SDL_Surface* s_;
     std::string fontPath_;
@@ -64,7 +64,8 @@ private:
 template <class Sdf, class Shade>
 void Painter::Fill(float bx0, float by0, float bx1, float by1, Sdf sdf, Shade shade) {
     const int xa = std::max(0, static_cast<int>(bx0) - 1), ya = std::max(0, static_cast<int>(by0) - 1);
-    const int xb = std::min(width(), static_cast<int>(bx1) + 2), yb = std::min(height(), static_cast<int>(by1) + 2);
+    const int xb = std::min(width(), static_cast<int>(bx1) + 2),
+              yb = std::min(height(), static_cast<int>(by1) + 2);
     for (int y = ya; y < yb; ++y)
         for (int x = xa; x < xb; ++x) {
             const Vec2 p{x + 0.5f, y + 0.5f};

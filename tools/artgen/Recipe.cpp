@@ -12,7 +12,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-Color Pick(const SpriteSpec& s, size_t i, Color fallback) { return i < s.colors.size() ? s.colors[i] : fallback; }
+Color Pick(const SpriteSpec& s, size_t i, Color fallback) {
+    return i < s.colors.size() ? s.colors[i] : fallback;
+}
 
 std::vector<Vec2> Star(Vec2 c, float outer, float inner, int points) {
     std::vector<Vec2> pts;
@@ -31,17 +33,20 @@ void Landscape(Painter& p, const SpriteSpec& s, Color sky, Color horizon, Color 
     // A sun (or moon when the sky is dark) high on one side.
     const bool night = sky.r + sky.g + sky.b < 1.0f;
     const float sx = w * (0.2f + (seed % 60) / 100.0f), sy = h * 0.18f, sr = std::min(w, h) * 0.08f;
-    p.Circle({sx, sy}, sr, night ? Color{1, 1, 0.92f} : Color{1, 0.98f, 0.8f}, night ? Color{0.85f, 0.85f, 0.75f} : Color{1, 0.8f, 0.3f});
+    p.Circle({sx, sy}, sr, night ? Color{1, 1, 0.92f} : Color{1, 0.98f, 0.8f},
+             night ? Color{0.85f, 0.85f, 0.75f} : Color{1, 0.8f, 0.3f});
     // Three layers of hills, farther ones lighter.
     for (int layer = 0; layer < 3; ++layer) {
         const float base = h * (0.55f + 0.12f * layer);
         const float amp = h * (0.05f - 0.01f * layer);
         const float freq = 2 + ((seed >> (layer * 4)) % 3);
         const float phase = ((seed >> (layer * 5)) % 100) / 100.0f * kPi * 2;
-        const Color col = Color::Lerp(Painter::Lighter(ground, 0.45f), Painter::Darker(ground, 0.15f), layer / 2.0f);
-        p.Fill(0, base - amp * 2, w, h,
-               [&](Vec2 q) { return (base + std::sin(q.x / w * kPi * freq + phase) * amp) - q.y; },
-               [&](Vec2) { return col; });
+        const Color col =
+            Color::Lerp(Painter::Lighter(ground, 0.45f), Painter::Darker(ground, 0.15f), layer / 2.0f);
+        p.Fill(
+            0, base - amp * 2, w, h,
+            [&](Vec2 q) { return (base + std::sin(q.x / w * kPi * freq + phase) * amp) - q.y; },
+            [&](Vec2) { return col; });
     }
 }
 
@@ -77,12 +82,16 @@ SDL_Surface* Recipe::Draw(const SpriteSpec& s, const std::string& fontPath, std:
         p.Ring(c, m * 0.36f, std::max(1.5f, m * 0.03f), Painter::Darker(gold, 0.25f));
     } else if (d == "gem") {
         const Color g = Pick(s, 0, {0.35f, 0.75f, 1});
-        const std::vector<Vec2> outline{{c.x - m * 0.42f, c.y - m * 0.12f}, {c.x - m * 0.22f, c.y - m * 0.4f},
-                                        {c.x + m * 0.22f, c.y - m * 0.4f}, {c.x + m * 0.42f, c.y - m * 0.12f},
+        const std::vector<Vec2> outline{{c.x - m * 0.42f, c.y - m * 0.12f},
+                                        {c.x - m * 0.22f, c.y - m * 0.4f},
+                                        {c.x + m * 0.22f, c.y - m * 0.4f},
+                                        {c.x + m * 0.42f, c.y - m * 0.12f},
                                         {c.x, c.y + m * 0.45f}};
         p.Polygon(outline, Painter::Lighter(g, 0.3f), Painter::Darker(g, 0.3f));
-        const std::vector<Vec2> top{{c.x - m * 0.42f, c.y - m * 0.12f}, {c.x - m * 0.22f, c.y - m * 0.4f},
-                                    {c.x + m * 0.22f, c.y - m * 0.4f}, {c.x + m * 0.42f, c.y - m * 0.12f}};
+        const std::vector<Vec2> top{{c.x - m * 0.42f, c.y - m * 0.12f},
+                                    {c.x - m * 0.22f, c.y - m * 0.4f},
+                                    {c.x + m * 0.22f, c.y - m * 0.4f},
+                                    {c.x + m * 0.42f, c.y - m * 0.12f}};
         p.Polygon(top, Painter::Lighter(g, 0.6f), Painter::Lighter(g, 0.35f));
         p.PolygonOutline(outline, std::max(1.5f, m * 0.025f), Painter::Darker(g, 0.55f));
     } else if (d == "frame") {
@@ -110,11 +119,13 @@ SDL_Surface* Recipe::Draw(const SpriteSpec& s, const std::string& fontPath, std:
         }
         p.Ring(c, r, std::max(3.0f, m * 0.03f), Pick(s, 2, {0.55f, 0.3f, 0.15f}));
     } else if (d == "landscape") {
-        Landscape(p, s, Pick(s, 0, {0.55f, 0.8f, 1}), Pick(s, 1, {0.95f, 0.95f, 0.85f}), Pick(s, 2, {0.35f, 0.65f, 0.3f}));
+        Landscape(p, s, Pick(s, 0, {0.55f, 0.8f, 1}), Pick(s, 1, {0.95f, 0.95f, 0.85f}),
+                  Pick(s, 2, {0.35f, 0.65f, 0.3f}));
     } else {  // roundRect
         const float r = s.radius >= 0 ? s.radius : std::round(m * 0.18f);
         p.RoundRect(0, 0, w, h, r, Painter::Lighter(base, 0.2f), second);
-        p.RoundRectOutline(0, 0, w, h, r, std::max(2.0f, std::round(m * 0.04f)), Painter::Darker(base, 0.45f));
+        p.RoundRectOutline(0, 0, w, h, r, std::max(2.0f, std::round(m * 0.04f)),
+                           Painter::Darker(base, 0.45f));
     }
     if (!s.label.empty()) p.Label(s.label, c, w * 0.86f, std::min(h * 0.42f, 96.0f), {1, 1, 1, 1});
     return surf;

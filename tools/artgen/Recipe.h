@@ -10,10 +10,11 @@ struct SDL_Surface;
 namespace artgen {
 
 class Recipe {
-public:
-    // The caller frees the surface. border is set to the nine-slice borders the drawing needs (the entry's own
-    // when it gives them).
-    static SDL_Surface* Draw(const SpriteSpec& spec, const std::string& fontPath, std::array<float, 4>& border);
+  public:
+    // The caller frees the surface. border is set to the nine-slice borders the drawing needs (the entry's
+    // own when it gives them).
+    static SDL_Surface* Draw(const SpriteSpec& spec, const std::string& fontPath,
+                             std::array<float, 4>& border);
 };
 
 }  // namespace artgen

@@ -17,15 +17,19 @@ std::string Hex(eng::Color c) {
 }
 
 // Rounds to 0.01 so the file reads well and every value is exactly what was written.
-double R(double v) { return static_cast<double>(static_cast<long long>(v * 100 + (v < 0 ? -0.5 : 0.5))) / 100.0; }
+double R(double v) {
+    return static_cast<double>(static_cast<long long>(v * 100 + (v < 0 ? -0.5 : 0.5))) / 100.0;
+}
 
-J Key(double t, const char* prop, double v) { return J{{"t", R(t)}, {prop, R(v)}}; }
+J Key(double t, const char* prop, double v) {
+    return J{{"t", R(t)}, {prop, R(v)}};
+}
 
 }  // namespace
 
 J SkeletonMaker::Make(const std::string& name, const std::vector<eng::Color>& palette) {
     const uint32_t h = Painter::Hash(name);
-    const float tall = 0.85f + (h % 36) / 100.0f;        // 0.85 .. 1.2
+    const float tall = 0.85f + (h % 36) / 100.0f;         // 0.85 .. 1.2
     const float wide = 0.85f + ((h >> 8) % 36) / 100.0f;  // 0.85 .. 1.2
     const eng::Color cloth = palette.size() > 0 ? palette[0] : Painter::ColorFor(name, 0.6f, 0.85f);
     const eng::Color skin = palette.size() > 1 ? palette[1] : eng::Color{1, 0.86f, 0.72f};
@@ -47,10 +51,10 @@ J SkeletonMaker::Make(const std::string& name, const std::vector<eng::Color>& pa
         J{{"name", "legL"}, {"parent", "root"}, {"x", R(-bodyW * 0.22)}, {"y", legH}},
         J{{"name", "legR"}, {"parent", "root"}, {"x", R(bodyW * 0.22)}, {"y", legH}},
     });
-    auto slot = [](const char* n, const char* bone, const char* shape, double x, double y, double w, double hh,
-                   int color, double radius = 0) {
-        J s{{"name", n}, {"bone", bone}, {"shape", shape}, {"x", R(x)}, {"y", R(y)}, {"w", R(w)}, {"h", R(hh)},
-            {"color", color}};
+    auto slot = [](const char* n, const char* bone, const char* shape, double x, double y, double w,
+                   double hh, int color, double radius = 0) {
+        J s{{"name", n}, {"bone", bone}, {"shape", shape}, {"x", R(x)},
+            {"y", R(y)}, {"w", R(w)},    {"h", R(hh)},     {"color", color}};
         if (radius > 0) s["radius"] = R(radius);
         return s;
     };
@@ -76,26 +80,34 @@ J SkeletonMaker::Make(const std::string& name, const std::vector<eng::Color>& pa
                        {"legR", J::array({Key(0, "rot", -25), Key(0.4, "rot", 25), Key(0.8, "rot", -25)})},
                        {"armL", J::array({Key(0, "rot", -20), Key(0.4, "rot", 20), Key(0.8, "rot", -20)})},
                        {"armR", J::array({Key(0, "rot", 20), Key(0.4, "rot", -20), Key(0.8, "rot", 20)})},
-                       {"body", J::array({Key(0, "y", 0), Key(0.2, "y", 4), Key(0.4, "y", 0), Key(0.6, "y", 4),
-                                          Key(0.8, "y", 0)})}}}};
-    anims["do"] = {{"duration", 0.6},
-                   {"bones",
-                    {{"armR", J::array({Key(0, "rot", 0), Key(0.25, "rot", 120), Key(0.45, "rot", -30), Key(0.6, "rot", 0)})},
-                     {"body", J::array({Key(0, "rot", 0), Key(0.25, "rot", -6), Key(0.45, "rot", 4), Key(0.6, "rot", 0)})}}}};
+                       {"body", J::array({Key(0, "y", 0), Key(0.2, "y", 4), Key(0.4, "y", 0),
+                                          Key(0.6, "y", 4), Key(0.8, "y", 0)})}}}};
+    anims["do"] = {
+        {"duration", 0.6},
+        {"bones",
+         {{"armR",
+           J::array({Key(0, "rot", 0), Key(0.25, "rot", 120), Key(0.45, "rot", -30), Key(0.6, "rot", 0)})},
+          {"body",
+           J::array({Key(0, "rot", 0), Key(0.25, "rot", -6), Key(0.45, "rot", 4), Key(0.6, "rot", 0)})}}}};
     anims["down"] = {{"duration", 0.5},
                      {"bones",
                       {{"root", J::array({Key(0, "y", 160), Key(0.3, "y", 0), Key(0.5, "y", 0)})},
                        {"body", J::array({Key(0.3, "sy", 1), Key(0.38, "sy", 0.85), Key(0.5, "sy", 1)})}}}};
-    anims["win"] = {{"duration", 1.0},
-                    {"bones",
-                     {{"root", J::array({Key(0, "y", 0), Key(0.25, "y", 40), Key(0.5, "y", 0), Key(0.75, "y", 30),
-                                         Key(1.0, "y", 0)})},
-                      {"armL", J::array({Key(0, "rot", 0), Key(0.2, "rot", -150), Key(0.8, "rot", -150), Key(1.0, "rot", 0)})},
-                      {"armR", J::array({Key(0, "rot", 0), Key(0.2, "rot", 150), Key(0.8, "rot", 150), Key(1.0, "rot", 0)})}}}};
-    anims["animation"] = {{"duration", 1.2},
-                          {"bones",
-                           {{"root", J::array({Key(0, "sx", 0.2), Key(0.3, "sx", 1.15), Key(0.5, "sx", 1), Key(1.2, "sx", 1)})},
-                            {"body", J::array({Key(0, "sy", 0.2), Key(0.3, "sy", 1.15), Key(0.5, "sy", 1), Key(1.2, "sy", 1)})}}}};
+    anims["win"] = {
+        {"duration", 1.0},
+        {"bones",
+         {{"root", J::array({Key(0, "y", 0), Key(0.25, "y", 40), Key(0.5, "y", 0), Key(0.75, "y", 30),
+                             Key(1.0, "y", 0)})},
+          {"armL",
+           J::array({Key(0, "rot", 0), Key(0.2, "rot", -150), Key(0.8, "rot", -150), Key(1.0, "rot", 0)})},
+          {"armR",
+           J::array({Key(0, "rot", 0), Key(0.2, "rot", 150), Key(0.8, "rot", 150), Key(1.0, "rot", 0)})}}}};
+    anims["animation"] = {
+        {"duration", 1.2},
+        {"bones",
+         {{"root", J::array({Key(0, "sx", 0.2), Key(0.3, "sx", 1.15), Key(0.5, "sx", 1), Key(1.2, "sx", 1)})},
+          {"body",
+           J::array({Key(0, "sy", 0.2), Key(0.3, "sy", 1.15), Key(0.5, "sy", 1), Key(1.2, "sy", 1)})}}}};
     doc["animations"] = anims;
     return doc;
 }

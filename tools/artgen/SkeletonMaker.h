@@ -1,19 +1,18 @@
 #pragma once
 // The skeleton data of a placeholder figure in the engine's format (engine/anim/SkeletonData.h): one rig of
-// tinted shapes (legs, body, arms, head, eyes, hat), with a palette and proportions from the figure's name, and the
-// animations the game plays: "huxi" (breathing loop), "walk", "do" (a working swing), "down" (landing), "win"
-// (arms up, a hop) and "animation" (a pulse for banners).
+// tinted shapes (legs, body, arms, head, eyes, hat), with a palette and proportions from the figure's name,
+// and the animations the game plays: "huxi" (breathing loop), "walk", "do" (a working swing), "down"
+// (landing), "win" (arms up, a hop) and "animation" (a pulse for banners).
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/base/Math.h"
 
 namespace artgen {
 
 class SkeletonMaker {
-public:
+  public:
     static nlohmann::ordered_json Make(const std::string& name, const std::vector<eng::Color>& palette);
 };
 

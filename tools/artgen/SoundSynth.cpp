@@ -8,7 +8,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double Midi(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // Adds a note: a soft square-ish tone (sine plus a little third harmonic) with a short attack and a decay.
 void Note(std::vector<double>& buf, double start, double length, int midi, double gain) {
@@ -32,7 +34,8 @@ std::vector<int16_t> SoundSynth::Make(const std::string& kind, float seconds) {
     if (kind == "bgm") {
         // 4 bars of 4 beats at 120 bpm per 8 seconds, repeated to the asked length in whole bars.
         const double beat = 0.5;
-        const int bars = std::max(2, static_cast<int>(std::round((seconds > 0 ? seconds : 16.0) / (4 * beat))));
+        const int bars =
+            std::max(2, static_cast<int>(std::round((seconds > 0 ? seconds : 16.0) / (4 * beat))));
         buf.assign(static_cast<size_t>(bars * 4 * beat * kRate), 0.0);
         static const int melody[16] = {72, 74, 76, 79, 76, 74, 72, 69, 67, 69, 72, 74, 76, 74, 72, 72};
         static const int chords[4][3] = {{48, 55, 64}, {45, 52, 60}, {41, 48, 57}, {43, 50, 59}};
@@ -54,7 +57,8 @@ std::vector<int16_t> SoundSynth::Make(const std::string& kind, float seconds) {
         const double len = seconds > 0 ? seconds : 2.0;
         buf.assign(static_cast<size_t>(len * kRate), 0.0);
         const int notes[] = {67, 63, 60, 55};
-        for (int i = 0; i < 4; ++i) Note(buf, i * 0.3, i == 3 ? std::max(0.1, len - 0.95) : 0.35, notes[i], 0.28);
+        for (int i = 0; i < 4; ++i)
+            Note(buf, i * 0.3, i == 3 ? std::max(0.1, len - 0.95) : 0.35, notes[i], 0.28);
     } else if (kind == "coin") {
         const double len = seconds > 0 ? seconds : 0.35;
         buf.assign(static_cast<size_t>(len * kRate), 0.0);

@@ -1,7 +1,8 @@
 #pragma once
 // Synthesised clips as 16-bit mono WAV at 22050 Hz: "bgm" a calm tune that loops without a seam (whole bars,
-// every note ends before the loop point), "victory" a rising fanfare, "defeat" a falling minor phrase, "click" a
-// short blip, "coin" a bright two-note chime. Pure arithmetic: the same kind and length give the same bytes.
+// every note ends before the loop point), "victory" a rising fanfare, "defeat" a falling minor phrase,
+// "click" a short blip, "coin" a bright two-note chime. Pure arithmetic: the same kind and length give the
+// same bytes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 namespace artgen {
 
 class SoundSynth {
-public:
+  public:
     static constexpr int kRate = 22050;
     static std::vector<int16_t> Make(const std::string& kind, float seconds);
     static std::vector<uint8_t> Wav(const std::vector<int16_t>& samples);

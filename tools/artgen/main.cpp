@@ -27,11 +27,16 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--source") source = value();
-        else if (a == "--out") out = value();
-        else if (a == "--font") font = value();
+        if (a == "--source")
+            source = value();
+        else if (a == "--out")
+            out = value();
+        else if (a == "--font")
+            font = value();
         else {
-            std::fprintf(stderr, "artgen: unknown option %s\nusage: artgen --source DIR --out DIR [--font FILE]\n", a.c_str());
+            std::fprintf(stderr,
+                         "artgen: unknown option %s\nusage: artgen --source DIR --out DIR [--font FILE]\n",
+                         a.c_str());
             return 1;
         }
     }
@@ -41,7 +46,9 @@ int main(int argc, char** argv) {
     }
     eng::Settings::SetEnvironmentPrefix(Product::Config().environmentPrefix);
     if (font.empty()) font = eng::FontFile::Locate();
-    if (font.empty()) std::fprintf(stderr, "artgen: warning: no CJK font found (fonts-wqy-microhei); labels are left out\n");
+    if (font.empty())
+        std::fprintf(stderr,
+                     "artgen: warning: no CJK font found (fonts-wqy-microhei); labels are left out\n");
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "artgen: SDL_ttf cannot start: %s\n", TTF_GetError());
         return 1;
@@ -52,8 +59,9 @@ int main(int argc, char** argv) {
         const artgen::ArtPlan plan = artgen::Manifest::Read(source);
         artgen::ArtWriter writer(source, out, font);
         writer.Write(plan);
-        std::printf("artgen: %zu sprites, %zu skeletons, %zu sounds, %zu files; %d written\n", plan.sprites.size(),
-                    plan.skeletons.size(), plan.sounds.size(), plan.files.size(), writer.filesWritten());
+        std::printf("artgen: %zu sprites, %zu skeletons, %zu sounds, %zu files; %d written\n",
+                    plan.sprites.size(), plan.skeletons.size(), plan.sounds.size(), plan.files.size(),
+                    writer.filesWritten());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: %s\n", e.what());
         code = 1;

@@ -1,7 +1,6 @@
 // One frame of a busy screen drawn offscreen at 1080 x 1920, and the text cache's hit path.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
@@ -35,7 +34,8 @@ void BuildBusy(Node* canvas) {
         Node* icon = row->CreateChild("icon");
         icon->anchoredPosition = {-210, 0};
         icon->sizeDelta = {72, 72};
-        icon->AddComponent<Image>()->sprite = SpriteCatalog::GetAtlasSprite("Atlas/sprite", "card" + std::to_string(i % 10));
+        icon->AddComponent<Image>()->sprite =
+            SpriteCatalog::GetAtlasSprite("Atlas/sprite", "card" + std::to_string(i % 10));
         Node* name = row->CreateChild("name");
         name->anchoredPosition = {20, 18};
         name->sizeDelta = {360, 40};

@@ -48,14 +48,16 @@ TEST(MainScreenTemplates, NameOnlySpritesThatExist) {
                       "Prefab/Submodule/promotionPanelItem", "Prefab/Submodule/awakenPanel",
                       "Prefab/Submodule/awakenPanelItem"});
     // The level map and the level battle.
-    templates.insert(templates.end(),
-                     {"Prefab/levelPanel", "Prefab/levelItem", "Prefab/levelDialog", "Prefab/enterLevelAnim",
-                      "Prefab/nextChapter", "Prefab/levelBattlePanel", "Prefab/victoryPanel", "Prefab/defeatPanel",
-                      "Prefab/restrainPanel", "Prefab/Battle/roleCard", "Prefab/Battle/benchSlot"});
+    templates.insert(
+        templates.end(),
+        {"Prefab/levelPanel", "Prefab/levelItem", "Prefab/levelDialog", "Prefab/enterLevelAnim",
+         "Prefab/nextChapter", "Prefab/levelBattlePanel", "Prefab/victoryPanel", "Prefab/defeatPanel",
+         "Prefab/restrainPanel", "Prefab/Battle/roleCard", "Prefab/Battle/benchSlot"});
     // The chests, the wheel and the card reveal.
-    templates.insert(templates.end(),
-                     {"Prefab/Submodule/treasureChestShowResultPanel", "Prefab/Submodule/treasureChestShowResultPanelItem",
-                      "Prefab/Submodule/treasureChestPanel", "Prefab/Submodule/lotteryPanel", "Prefab/card/purple"});
+    templates.insert(
+        templates.end(),
+        {"Prefab/Submodule/treasureChestShowResultPanel", "Prefab/Submodule/treasureChestShowResultPanelItem",
+         "Prefab/Submodule/treasureChestPanel", "Prefab/Submodule/lotteryPanel", "Prefab/card/purple"});
     // The goals: achievements, their popups, daily and main tasks.
     templates.insert(templates.end(),
                      {"Prefab/Submodule/achievementPanel", "Prefab/Submodule/achievementPanelItem",

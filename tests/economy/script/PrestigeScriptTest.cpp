@@ -44,9 +44,10 @@ TEST(PrestigeScript, StrengthenShopTargetsAndATransmigrationEndToEnd) {
         auto store = eng::PrefStore::OpenFile((dir / "save.db").string());
         store->SetInt("Project_xfuncUnlock_0", 1);
         store->SetInt("Project_xfuncUnlock_3", 1);
-        // The developer's grant and this long game reach many achievements; every one is marked reached (level 1)
-        // so that no new-achievement popup covers the script's taps.
-        for (int row = 0; row < 30; ++row) store->SetInt("Project_xachievement_level_" + std::to_string(row), 1);
+        // The developer's grant and this long game reach many achievements; every one is marked reached
+        // (level 1) so that no new-achievement popup covers the script's taps.
+        for (int row = 0; row < 30; ++row)
+            store->SetInt("Project_xachievement_level_" + std::to_string(row), 1);
         store->Commit();
     }
     ASSERT_EQ(RunGame(dir,

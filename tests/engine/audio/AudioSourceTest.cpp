@@ -1,8 +1,7 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -11,7 +10,7 @@ namespace eng {
 namespace {
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AudioBackend::SetCurrent(&audio);
         engine.RegisterScene(0, "Test", [this](Scene& s) { host = s.CreateNode("Music"); });
@@ -30,7 +29,8 @@ TEST_F(AudioSourceTest, ALoopingSourceIsTheMusicAndFollowsItsVolumeTween) {
     bgm->Play();
     ASSERT_EQ(audio.calls.size(), 1u);
     EXPECT_EQ(audio.calls[0], (NullAudio::Call{"PlayMusic", "Music/bgm", 1, true}));
-    tw::To([bgm] { return bgm->volume; }, [bgm](float v) { bgm->volume = v; }, 0.0f, 1.0f).SetEase(Ease::Linear);
+    tw::To([bgm] { return bgm->volume; }, [bgm](float v) { bgm->volume = v; }, 0.0f, 1.0f)
+        .SetEase(Ease::Linear);
     for (int i = 0; i < 70; ++i) engine.Step(1.0f / 60);
     ASSERT_GT(audio.Count("SetMusicVolume"), 10) << "the fade reaches the music every frame it changes";
     EXPECT_FLOAT_EQ(audio.calls.back().value, 0);

@@ -1,9 +1,9 @@
-#include "engine/base/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/base/Clock.h"
 
 namespace eng {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/base/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include "engine/base/DateTime.h"
 
 namespace eng {
 namespace {
@@ -28,22 +28,22 @@ TEST(DateTime, CalendarFactsOfKnownDates) {
         EXPECT_EQ(c.t.DayOfWeek(), c.dayOfWeek);
         EXPECT_EQ(c.t.DayOfYear(), c.dayOfYear);
         EXPECT_EQ(c.t.DateKey(), c.dateKey);
-        EXPECT_EQ(c.t.TotalSeconds(),
-                  c.dayNumber * 86400 + c.t.hour * 3600 + c.t.minute * 60 + c.t.second);
+        EXPECT_EQ(c.t.TotalSeconds(), c.dayNumber * 86400 + c.t.hour * 3600 + c.t.minute * 60 + c.t.second);
     }
     EXPECT_EQ(DateTime({9999, 12, 31, 23, 59, 59}).TotalSeconds(), 315537897599LL);
 }
 
 TEST(DateTime, EveryDayFollowsTheLastOnTheCalendar) {
-    // Walks 1899-12-31 .. 2101-01-01 one day at a time: the day after a valid date is valid, is the next day of
-    // the month or the first of the next month, and is one weekday on.
+    // Walks 1899-12-31 .. 2101-01-01 one day at a time: the day after a valid date is valid, is the next day
+    // of the month or the first of the next month, and is one weekday on.
     DateTime d{1899, 12, 31, 13, 14, 15};
     while (d.year < 2101) {
         const DateTime next = d.AddSeconds(86400);
         ASSERT_TRUE(next.IsValid()) << next.ToText();
         const bool sameMonth = next.year == d.year && next.month == d.month && next.day == d.day + 1;
-        const bool nextMonth = next.day == 1 && ((next.year == d.year && next.month == d.month + 1) ||
-                                                 (next.year == d.year + 1 && next.month == 1 && d.month == 12));
+        const bool nextMonth =
+            next.day == 1 && ((next.year == d.year && next.month == d.month + 1) ||
+                              (next.year == d.year + 1 && next.month == 1 && d.month == 12));
         ASSERT_TRUE(sameMonth || nextMonth) << d.ToText() << " -> " << next.ToText();
         if (nextMonth) {
             ASSERT_FALSE((DateTime{d.year, d.month, d.day + 1, 0, 0, 0}.IsValid())) << d.ToText();
@@ -61,10 +61,8 @@ TEST(DateTime, TextRoundTrips) {
         const char* text;
     };
     const Case cases[] = {
-        {{2026, 1, 5, 6, 5, 9}, "2026/1/5 6:05:09"},
-        {{2026, 12, 26, 23, 59, 0}, "2026/12/26 23:59:00"},
-        {{1, 1, 1, 0, 0, 0}, "0001/1/1 0:00:00"},
-        {{9999, 12, 31, 23, 59, 59}, "9999/12/31 23:59:59"},
+        {{2026, 1, 5, 6, 5, 9}, "2026/1/5 6:05:09"},     {{2026, 12, 26, 23, 59, 0}, "2026/12/26 23:59:00"},
+        {{1, 1, 1, 0, 0, 0}, "0001/1/1 0:00:00"},        {{9999, 12, 31, 23, 59, 59}, "9999/12/31 23:59:59"},
         {{2024, 2, 29, 12, 0, 0}, "2024/2/29 12:00:00"},
     };
     for (const Case& c : cases) {
@@ -75,7 +73,8 @@ TEST(DateTime, TextRoundTrips) {
 
 TEST(DateTime, ParseAcceptsTheIsoLikeForm) {
     const DateTime want{2026, 1, 5, 6, 5, 9};
-    for (const char* text : {"2026-01-05 06:05:09", "2026-1-5 6:05:09", "2026/01/05 06:05:09", "2026/1/5 6:5:9"}) {
+    for (const char* text :
+         {"2026-01-05 06:05:09", "2026-1-5 6:05:09", "2026/01/05 06:05:09", "2026/1/5 6:5:9"}) {
         EXPECT_EQ(DateTime::Parse(text), want) << text;
     }
 }
@@ -121,10 +120,10 @@ TEST(DateTime, ValidityIncludesLeapYears) {
         bool valid;
     };
     const Case cases[] = {
-        {{2000, 2, 29, 0, 0, 0}, true},   {{2024, 2, 29, 0, 0, 0}, true},  {{1900, 2, 29, 0, 0, 0}, false},
-        {{2100, 2, 29, 0, 0, 0}, false},  {{2023, 2, 29, 0, 0, 0}, false}, {{2023, 4, 31, 0, 0, 0}, false},
-        {{2023, 12, 31, 23, 59, 59}, true}, {{0, 1, 1, 0, 0, 0}, false},   {{10000, 1, 1, 0, 0, 0}, false},
-        {{2023, 1, 1, -1, 0, 0}, false},  {{2023, 1, 1, 0, -1, 0}, false}, {{2023, 1, 1, 0, 0, 60}, false},
+        {{2000, 2, 29, 0, 0, 0}, true},     {{2024, 2, 29, 0, 0, 0}, true},  {{1900, 2, 29, 0, 0, 0}, false},
+        {{2100, 2, 29, 0, 0, 0}, false},    {{2023, 2, 29, 0, 0, 0}, false}, {{2023, 4, 31, 0, 0, 0}, false},
+        {{2023, 12, 31, 23, 59, 59}, true}, {{0, 1, 1, 0, 0, 0}, false},     {{10000, 1, 1, 0, 0, 0}, false},
+        {{2023, 1, 1, -1, 0, 0}, false},    {{2023, 1, 1, 0, -1, 0}, false}, {{2023, 1, 1, 0, 0, 60}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.t.IsValid(), c.valid) << c.t.ToText();
 }
@@ -156,7 +155,8 @@ TEST(DateTime, NonsenseFieldsStayDefined) {
     (void)DateTime::FromTotalSeconds(INT64_MAX).ToText();
     (void)DateTime::FromTotalSeconds(INT64_MIN).ToText();
     // A month past 12 carries into the year.
-    EXPECT_EQ(DateTime({2025, 13, 1, 0, 0, 0}).TotalSeconds(), DateTime({2026, 1, 1, 0, 0, 0}).TotalSeconds());
+    EXPECT_EQ(DateTime({2025, 13, 1, 0, 0, 0}).TotalSeconds(),
+              DateTime({2026, 1, 1, 0, 0, 0}).TotalSeconds());
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "engine/base/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
-#include "engine/base/Log.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
 
 namespace eng {
 namespace {

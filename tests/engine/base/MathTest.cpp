@@ -1,9 +1,9 @@
-#include "engine/base/Math.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <limits>
+
+#include "engine/base/Math.h"
 
 namespace eng {
 namespace {
@@ -27,8 +27,8 @@ TEST(ColorFromHex, ReadsSixAndEightDigitForms) {
 }
 
 TEST(ColorFromHex, RefusesAnythingElseAndLeavesOutAlone) {
-    const char* bad[] = {"", "#", "FF0000", "#FF00", "#FF0000F", "#FF0000FFF", "#GG0000", "#FF 000", "# FF0000",
-                         "0xFF0000"};
+    const char* bad[] = {"",           "#",       "FF0000",  "#FF00",    "#FF0000F",
+                         "#FF0000FFF", "#GG0000", "#FF 000", "# FF0000", "0xFF0000"};
     for (const char* text : bad) {
         Color out{0.25f, 0.5f, 0.75f, 0.125f};
         EXPECT_FALSE(Color::FromHex(text, out)) << text;

@@ -1,10 +1,10 @@
-#include "engine/base/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <vector>
+
+#include "engine/base/Random.h"
 
 namespace eng {
 namespace {
@@ -30,7 +30,8 @@ TEST(Random, IntegerRangeExcludesUpperBound) {
     struct Case {
         int lo, hi;
     };
-    const Case cases[] = {{0, 10}, {-5, 5}, {7, 8}, {INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MAX}, {INT_MIN, INT_MIN + 2}};
+    const Case cases[] = {
+        {0, 10}, {-5, 5}, {7, 8}, {INT_MIN, INT_MAX}, {INT_MAX - 1, INT_MAX}, {INT_MIN, INT_MIN + 2}};
     for (const Case& c : cases) {
         for (int i = 0; i < 5000; ++i) {
             const int v = Random::Range(c.lo, c.hi);

@@ -1,8 +1,8 @@
-#include "engine/base/Utf.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include "engine/base/Utf.h"
 
 namespace eng {
 namespace {
@@ -21,7 +21,7 @@ TEST(Utf, LengthsInUtf16UnitsAndCodePoints) {
         {"😀", 2, 1},
         {"a😀b", 4, 3},
         {"👨‍👩", 5, 3},  // man, zero-width joiner, woman
-        {"𠀀", 2, 1},      // CJK extension B, outside the BMP
+        {"𠀀", 2, 1},           // CJK extension B, outside the BMP
         {std::string_view("a\0b", 3), 3, 3},
     };
     for (const Case& c : cases) {
@@ -38,14 +38,20 @@ TEST(Utf, InvalidBytesDecodeAsReplacementCharacters) {
     const Case cases[] = {
         {"\xFF", U"\uFFFD"},
         {"\x80", U"\uFFFD"},
-        {"\xC3", U"\uFFFD"},                               // cut short
-        {"\xE4\xB8", U"\uFFFD"},                           // cut short after two of three bytes
-        {"\xE4\xB8" "a", U"\uFFFD" "a"},
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},                     // overlong '/'
-        {"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},           // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},           // a surrogate
-        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
-        {"a\xF0\x9F\x98" "b", U"a\uFFFD" "b"},
+        {"\xC3", U"\uFFFD"},      // cut short
+        {"\xE4\xB8", U"\uFFFD"},  // cut short after two of three bytes
+        {"\xE4\xB8"
+         "a",
+         U"\uFFFD"
+         "a"},
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong '/'
+        {"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},            // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+        {"a\xF0\x9F\x98"
+         "b",
+         U"a\uFFFD"
+         "b"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
     };
     for (const Case& c : cases) {
@@ -62,11 +68,22 @@ TEST(Utf, PrefixNeverSplitsACharacter) {
         std::string_view want;
     };
     const Case cases[] = {
-        {"a😀b", 0, ""},   {"a😀b", 1, "a"},     {"a😀b", 2, "a"},     {"a😀b", 3, "a😀"},
-        {"a😀b", 4, "a😀b"}, {"a😀b", 100, "a😀b"}, {"中文", 1, "中"},    {"", 5, ""},
-        {"\xFF" "ab", 2, "\xFF" "a"},
+        {"a😀b", 0, ""},
+        {"a😀b", 1, "a"},
+        {"a😀b", 2, "a"},
+        {"a😀b", 3, "a😀"},
+        {"a😀b", 4, "a😀b"},
+        {"a😀b", 100, "a😀b"},
+        {"中文", 1, "中"},
+        {"", 5, ""},
+        {"\xFF"
+         "ab",
+         2,
+         "\xFF"
+         "a"},
     };
-    for (const Case& c : cases) EXPECT_EQ(utf::PrefixUtf16(c.text, c.units), c.want) << c.text << " " << c.units;
+    for (const Case& c : cases)
+        EXPECT_EQ(utf::PrefixUtf16(c.text, c.units), c.want) << c.text << " " << c.units;
 }
 
 TEST(Utf, EncodeRoundTripsAndReplacesNonCharacters) {
@@ -74,7 +91,8 @@ TEST(Utf, EncodeRoundTripsAndReplacesNonCharacters) {
     EXPECT_EQ(utf::Encode(utf::Decode(text)), text);
     EXPECT_EQ(utf::Encode(U"\U0010FFFF"), "\xF4\x8F\xBF\xBF");
     const char32_t bad[] = {0xD800, 0xDFFF, 0x110000, 0xFFFFFFFF};
-    for (char32_t cp : bad) EXPECT_EQ(utf::Encode(std::u32string(1, cp)), "\xEF\xBF\xBD") << static_cast<uint32_t>(cp);
+    for (char32_t cp : bad)
+        EXPECT_EQ(utf::Encode(std::u32string(1, cp)), "\xEF\xBF\xBD") << static_cast<uint32_t>(cp);
 }
 
 TEST(Utf, RandomBytesAreHandledConsistently) {

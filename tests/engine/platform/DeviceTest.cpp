@@ -1,8 +1,8 @@
-#include "engine/platform/Device.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
 
-#include <gtest/gtest.h>
+#include "engine/platform/Device.h"
 
 namespace eng {
 namespace {
@@ -34,7 +34,8 @@ TEST(Device, ParsesLocaleNames) {
         {"", SystemLanguage::Other},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Device::LanguageName(Device::ParseLanguage(c.locale)), std::string(Device::LanguageName(c.expected)))
+        EXPECT_EQ(Device::LanguageName(Device::ParseLanguage(c.locale)),
+                  std::string(Device::LanguageName(c.expected)))
             << "locale \"" << c.locale << "\"";
 }
 

@@ -1,13 +1,12 @@
-#include "engine/platform/EventLog.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/base/Log.h"
+#include "engine/platform/EventLog.h"
 #include "engine/platform/RecordingAnalytics.h"
 #include "engine/platform/RecordingAttribution.h"
 
@@ -17,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class EventLogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::path(IDLE_BINARY_DIR) / "test-tmp" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/base/Settings.h"
@@ -30,7 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<AdUnit> kUnits = {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Offerwall, AdUnit::Banner};
+const std::vector<AdUnit> kUnits = {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Offerwall,
+                                    AdUnit::Banner};
 
 // A game scene with one full-screen button under the usual canvas, so taps that leak past the ad are seen.
 void BootScene(Engine& engine) {
@@ -56,7 +57,7 @@ struct Seen {
 };
 
 class LocalAdsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { harness = std::make_unique<Harness>(BootScene); }
     void TearDown() override {
         ads.reset();
@@ -146,8 +147,10 @@ TEST_F(LocalAdsTest, EachModeAnswersAsDocumented) {
         harness->RunSeconds(LocalAdMediation::kRewardedLoadSeconds + 0.05);
         const bool ready = c.kind == AdKind::Rewarded ? ads->IsRewardedReady() : ads->IsInterstitialReady();
         EXPECT_EQ(ready, c.mode != LocalAdMediation::Mode::NoFill);
-        if (c.kind == AdKind::Rewarded) ads->ShowRewarded("Wheel");
-        else ads->ShowInterstitial("Online");
+        if (c.kind == AdKind::Rewarded)
+            ads->ShowRewarded("Wheel");
+        else
+            ads->ShowInterstitial("Online");
         harness->RunSeconds(LocalAdMediation::kShowSeconds + 0.1);
         EXPECT_EQ(Whats(), c.reports);
         EXPECT_FALSE(ads->IsShowing());
@@ -249,8 +252,8 @@ TEST(LocalAdMediationKeys, TheAppKeyIsCheckedForItsFormButNeverLogged) {
         std::string key;
         bool wellFormed;
     };
-    const std::vector<Case> cases = {{"0a1b2c3d", true}, {"0A1B2C3D", false}, {"0a1b2c3", false},
-                                     {"0a1b2c3dz", false}, {"", false}};
+    const std::vector<Case> cases = {
+        {"0a1b2c3d", true}, {"0A1B2C3D", false}, {"0a1b2c3", false}, {"0a1b2c3dz", false}, {"", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(LocalAdMediation::IsWellFormedAppKey(c.key), c.wellFormed);
@@ -261,7 +264,8 @@ TEST(LocalAdMediationKeys, TheAppKeyIsCheckedForItsFormButNeverLogged) {
         EXPECT_EQ(capture.Count(LogLevel::Warning), !c.wellFormed && !c.key.empty() ? 1 : 0);
         EXPECT_EQ(capture.Count(LogLevel::Error), 0);
         if (!c.key.empty()) {
-            for (const LogEntry& e : capture.entries) EXPECT_EQ(e.message.find(c.key), std::string::npos) << e.message;
+            for (const LogEntry& e : capture.entries)
+                EXPECT_EQ(e.message.find(c.key), std::string::npos) << e.message;
         }
     }
     EXPECT_EQ(LocalAdMediation::ParseMode("nofill"), LocalAdMediation::Mode::NoFill);
@@ -271,7 +275,7 @@ TEST(LocalAdMediationKeys, TheAppKeyIsCheckedForItsFormButNeverLogged) {
 }
 
 class LocalLogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::path(IDLE_BINARY_DIR) / "test-tmp" /
               (std::string("local-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -325,10 +329,12 @@ TEST_F(LocalLogTest, AnalyticsAndAttributionWriteEveryCallAsOneLineAndNeverTheKe
     const auto lines = Lines(file);
     ASSERT_EQ(lines.size(), 11u);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"analytics", "EnableAutoTrack"}, {"analytics", "SetUserPropertyOnce"}, {"analytics", "AddUserProperty"},
-        {"analytics", "Track"},           {"analytics", "Track"},               {"attribution", "SetDevKey"},
-        {"attribution", "SetCollection"}, {"attribution", "SetAppId"},          {"attribution", "Init"},
-        {"attribution", "Start"},         {"attribution", "SendEvent"}};
+        {"analytics", "EnableAutoTrack"}, {"analytics", "SetUserPropertyOnce"},
+        {"analytics", "AddUserProperty"}, {"analytics", "Track"},
+        {"analytics", "Track"},           {"attribution", "SetDevKey"},
+        {"attribution", "SetCollection"}, {"attribution", "SetAppId"},
+        {"attribution", "Init"},          {"attribution", "Start"},
+        {"attribution", "SendEvent"}};
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i]["service"], expected[i].first) << i;
         EXPECT_EQ(lines[i]["call"], expected[i].second) << i;

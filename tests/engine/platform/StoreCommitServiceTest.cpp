@@ -1,4 +1,5 @@
-#include "engine/platform/StoreCommitService.h"
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -6,11 +7,9 @@
 #include <optional>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/StoreCommitService.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace eng {
@@ -21,8 +20,10 @@ constexpr float kDt = 1.0f / 60;
 
 // Sets "frame" to the frame count in every Update: a change made in game code mid-frame.
 class FrameWriter : public Component {
-public:
-    void Update() override { PrefStore::Current().SetInt("frame", static_cast<int>(Engine::Current().frameCount())); }
+  public:
+    void Update() override {
+        PrefStore::Current().SetInt("frame", static_cast<int>(Engine::Current().frameCount()));
+    }
 };
 
 // Reads one int straight from the file, as another process would.
@@ -31,8 +32,8 @@ std::optional<long long> ReadIntFromFile(const std::string& path, const char* ke
     std::optional<long long> out;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND type = 'int'", -1, &st, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1 AND type = 'int'", -1, &st,
+                               nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
             if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
         }
@@ -43,7 +44,7 @@ std::optional<long long> ReadIntFromFile(const std::string& path, const char* ke
 }
 
 class StoreCommitServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::path(IDLE_BINARY_DIR) / "test-tmp" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -53,7 +54,8 @@ protected:
         PrefStore::SetCurrent(store_.get());
         engine_ = std::make_unique<Engine>();
         commit_ = &engine_->Service<StoreCommitService>();
-        engine_->RegisterScene(0, "main", [](Scene& s) { s.CreateNode("host")->AddComponent<FrameWriter>(); });
+        engine_->RegisterScene(0, "main",
+                               [](Scene& s) { s.CreateNode("host")->AddComponent<FrameWriter>(); });
     }
     void TearDown() override {
         engine_.reset();

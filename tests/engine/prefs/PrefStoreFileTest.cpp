@@ -1,5 +1,5 @@
-// The preference store against its SQLite file: exact values, the file layout tools read, commits of changed keys
-// only, refusal of files it cannot read, and survival of a killed writer.
+// The preference store against its SQLite file: exact values, the file layout tools read, commits of changed
+// keys only, refusal of files it cannot read, and survival of a killed writer.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -26,8 +26,8 @@ using test::WriteBytes;
 TEST(PrefStoreFile, ValuesSurviveReopeningExactly) {
     ScratchDir dir("idle_prefs_values");
     const std::string path = dir.File("save.db");
-    const float floats[] = {0.1f, -0.0f, FLT_MAX, -FLT_MAX, FLT_MIN, 1e-45f, 16777217.0f, 3.14159274f, INFINITY,
-                            -INFINITY};
+    const float floats[] = {0.1f,   -0.0f,       FLT_MAX,     -FLT_MAX, FLT_MIN,
+                            1e-45f, 16777217.0f, 3.14159274f, INFINITY, -INFINITY};
     const std::string texts[] = {"", "金币 100", std::string("a\0b", 3), std::string(100000, 'x')};
     {
         auto store = PrefStore::OpenFile(path);
@@ -46,10 +46,12 @@ TEST(PrefStoreFile, ValuesSurviveReopeningExactly) {
     EXPECT_EQ(store->GetInt("imax"), INT_MAX);
     EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
     for (size_t i = 0; i < std::size(floats); ++i) {
-        EXPECT_EQ(std::bit_cast<uint32_t>(store->GetFloat("f" + std::to_string(i))), std::bit_cast<uint32_t>(floats[i]))
+        EXPECT_EQ(std::bit_cast<uint32_t>(store->GetFloat("f" + std::to_string(i))),
+                  std::bit_cast<uint32_t>(floats[i]))
             << floats[i];
     }
-    for (size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(store->GetString("s" + std::to_string(i)), texts[i]);
+    for (size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(store->GetString("s" + std::to_string(i)), texts[i]);
     EXPECT_FALSE(store->HasPendingChanges());
 }
 
@@ -64,7 +66,8 @@ TEST(PrefStoreFile, FileHoldsTheFixedTableWithTypedValues) {
 
     RawDb raw(path);
     EXPECT_EQ(raw.Text("SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
-              "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+              "('int','float','string')), "
               "value)");
     EXPECT_EQ(raw.Text("SELECT count(*) FROM sqlite_master WHERE type = 'table'"), "1");
     EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
@@ -145,8 +148,9 @@ TEST(PrefStoreFile, FailedCommitWritesNothingAndKeepsTheChanges) {
     ASSERT_EQ(raw.Exec("DROP TRIGGER poison"), "");
     store->Commit();
     EXPECT_FALSE(store->HasPendingChanges());
-    EXPECT_EQ(raw.Text("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM prefs ORDER BY key)"),
-              "a=2,b=2,poison=2");
+    EXPECT_EQ(
+        raw.Text("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM prefs ORDER BY key)"),
+        "a=2,b=2,poison=2");
 }
 
 TEST(PrefStoreFile, RefusesFilesItCannotReadAndLeavesThemUntouched) {
@@ -167,7 +171,8 @@ TEST(PrefStoreFile, RefusesFilesItCannotReadAndLeavesThemUntouched) {
         {"text", [](const std::string& p) { WriteBytes(p, "gold=100\nlevel=3\n"); }},
         {"random bytes", [&](const std::string& p) { WriteBytes(p, random); }},
         {"short", [](const std::string& p) { WriteBytes(p, "SQLite"); }},
-        {"header then junk", [&](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + random); }},
+        {"header then junk",
+         [&](const std::string& p) { WriteBytes(p, std::string("SQLite format 3\0", 16) + random); }},
         {"other prefs shape", sqliteFile("CREATE TABLE prefs(k, v); INSERT INTO prefs VALUES('a', 1)")},
         {"prefs without NOT NULL", sqliteFile("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)")},
         {"prefs with an extra column",
@@ -177,8 +182,9 @@ TEST(PrefStoreFile, RefusesFilesItCannotReadAndLeavesThemUntouched) {
          sqliteFile("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
                     "('int','float','string')), value); INSERT INTO prefs VALUES('gold', 'int', 'lots')")},
         {"int row out of range",
-         sqliteFile("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
-                    "('int','float','string')), value); INSERT INTO prefs VALUES('gold', 'int', 5000000000)")},
+         sqliteFile(
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+             "('int','float','string')), value); INSERT INTO prefs VALUES('gold', 'int', 5000000000)")},
         {"float row beyond float",
          sqliteFile("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
                     "('int','float','string')), value); INSERT INTO prefs VALUES('gold', 'float', 1e300)")},
@@ -230,13 +236,15 @@ TEST(PrefStoreFile, MakesTheFolderOrSaysWhyItCannot) {
     EXPECT_THROW(PrefStore::OpenFile(""), PrefStoreError);
 }
 
-// A child process writes frames (keys "a", "b" and a block of texts, all with the frame number, one commit per
-// frame) and is killed mid-way. The file must then hold one whole frame: the last committed one.
+// A child process writes frames (keys "a", "b" and a block of texts, all with the frame number, one commit
+// per frame) and is killed mid-way. The file must then hold one whole frame: the last committed one.
 TEST(PrefStoreFile, KilledWriterLeavesTheLastCommittedFrame) {
     ScratchDir dir("idle_prefs_crash");
     const std::string path = dir.File("save.db");
     constexpr int kTexts = 16;
-    const auto text = [](int frame, int i) { return std::string(300, static_cast<char>('a' + (frame + i) % 26)) + std::to_string(frame); };
+    const auto text = [](int frame, int i) {
+        return std::string(300, static_cast<char>('a' + (frame + i) % 26)) + std::to_string(frame);
+    };
 
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
@@ -251,7 +259,8 @@ TEST(PrefStoreFile, KilledWriterLeavesTheLastCommittedFrame) {
                 auto store = PrefStore::OpenFile(path);
                 for (int frame = store->GetInt("a") + 1;; ++frame) {
                     store->SetInt("a", frame);
-                    for (int i = 0; i < kTexts; ++i) store->SetString("t" + std::to_string(i), text(frame, i));
+                    for (int i = 0; i < kTexts; ++i)
+                        store->SetString("t" + std::to_string(i), text(frame, i));
                     if (frame % 3 == 0) {
                         store->DeleteKey("odd");
                     } else {
@@ -275,7 +284,8 @@ TEST(PrefStoreFile, KilledWriterLeavesTheLastCommittedFrame) {
         waitpid(pid, &status, 0);
         while (read(fds[0], &last, sizeof last) == sizeof last) ++seen;
         close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer ended on its own: " << status;
         ASSERT_GE(seen, wanted);
 
         auto store = PrefStore::OpenFile(path);

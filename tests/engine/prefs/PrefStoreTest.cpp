@@ -1,6 +1,6 @@
-#include "engine/prefs/PrefStore.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/prefs/PrefStore.h"
 
 namespace eng {
 namespace {
@@ -84,7 +84,8 @@ TEST(PrefStore, CurrentNeedsAnInstalledStore) {
         PrefStore::Current();
         ADD_FAILURE() << "Current() returned without a store";
     } catch (const std::logic_error& e) {
-        EXPECT_NE(std::string(e.what()).find("no preference store is installed"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no preference store is installed"), std::string::npos)
+            << e.what();
     }
     {
         auto store = PrefStore::InMemory();

@@ -12,7 +12,7 @@ namespace eng::test {
 
 // A fresh folder per test process, removed at the end.
 class ScratchDir {
-public:
+  public:
     explicit ScratchDir(const std::string& name)
         : path_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()))) {
         std::filesystem::remove_all(path_);
@@ -21,7 +21,7 @@ public:
     ~ScratchDir() { std::filesystem::remove_all(path_); }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -36,7 +36,7 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 
 // A second, independent connection to a store's file, as a tool would open it.
 class RawDb {
-public:
+  public:
     explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
     ~RawDb() { sqlite3_close(db_); }
     RawDb(const RawDb&) = delete;
@@ -68,7 +68,7 @@ public:
         return out;
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 

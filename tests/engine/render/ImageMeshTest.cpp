@@ -1,8 +1,8 @@
-#include "engine/render/ImageMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/render/ImageMesh.h"
 
 namespace eng {
 namespace {
@@ -16,8 +16,8 @@ TEST(ImageMesh, RadialFillCoversItsShareOfTheRectangleFromEveryOrigin) {
             for (float amount : {0.0f, 0.1f, 0.25f, 0.3f, 0.5f, 0.8f, 1.0f}) {
                 Mesh m;
                 ImageMesh::FilledRadial(kLo, kHi, f, origin, clockwise, amount, Color::White(), m);
-                // The wedge from the centre covers the angle's share of a rectangle only where the rectangle is a
-                // square; for this 2:1 one compare with the exact wedge area summed over small steps.
+                // The wedge from the centre covers the angle's share of a rectangle only where the rectangle
+                // is a square; for this 2:1 one compare with the exact wedge area summed over small steps.
                 double expected = 0;
                 const double a0[4] = {-M_PI / 2, 0, M_PI / 2, M_PI};
                 const int steps = 20000;
@@ -31,7 +31,8 @@ TEST(ImageMesh, RadialFillCoversItsShareOfTheRectangleFromEveryOrigin) {
                     const double r = exitDist(a0[origin] + dir * (t0 + t1) / 2);
                     expected += 0.5 * r * r * (t1 - t0);
                 }
-                EXPECT_NEAR(m.Area(), expected, 25.0) << "origin " << origin << " clockwise " << clockwise << " amount " << amount;
+                EXPECT_NEAR(m.Area(), expected, 25.0)
+                    << "origin " << origin << " clockwise " << clockwise << " amount " << amount;
             }
 }
 

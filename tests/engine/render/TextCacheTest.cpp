@@ -1,8 +1,7 @@
-// The glyph-run cache on a software renderer: a label is rasterised once, and the least recently used run is the
-// one that goes when the cache is full.
+// The glyph-run cache on a software renderer: a label is rasterised once, and the least recently used run is
+// the one that goes when the cache is full.
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/render/FontFile.h"
@@ -12,7 +11,7 @@ namespace eng {
 namespace {
 
 class TextCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -39,14 +38,11 @@ TEST_F(TextCacheTest, RasterisesEachRunOnceAndDropsTheLeastRecentlyUsed) {
         bool hit;  // already cached, so not rasterised again
     };
     const Step steps[] = {
-        {"金币", 40, false},
-        {"钻石", 40, false},
-        {"金币", 40, true},   // now the most recent: 钻石 is the oldest
-        {"战力", 40, false},  // the cache holds two: 钻石 goes
-        {"金币", 40, true},
-        {"钻石", 40, false},  // rasterised again; 战力 goes
-        {"金币", 40, true},
-        {"金币", 41, false},  // another size is another run
+        {"金币", 40, false}, {"钻石", 40, false},
+        {"金币", 40, true},                        // now the most recent: 钻石 is the oldest
+        {"战力", 40, false},                       // the cache holds two: 钻石 goes
+        {"金币", 40, true},  {"钻石", 40, false},  // rasterised again; 战力 goes
+        {"金币", 40, true},  {"金币", 41, false},  // another size is another run
     };
     {
         TextCache cache(renderer, font, 2);

@@ -1,14 +1,15 @@
-#include "engine/render/TextLayout.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/base/Utf.h"
+#include "engine/render/TextLayout.h"
 
 namespace eng {
 namespace {
 
 // Every code point is 10 units wide: widths in the test read as character counts x 10.
-float Width(std::string_view s) { return 10.0f * static_cast<float>(utf::CodePointCount(s)); }
+float Width(std::string_view s) {
+    return 10.0f * static_cast<float>(utf::CodePointCount(s));
+}
 
 std::vector<std::string> Lines(const std::vector<std::string>& runs, float maxWidth) {
     std::vector<std::string> out;
@@ -29,9 +30,15 @@ TEST(TextLayout, BreaksAsTheLanguageNeeds) {
     };
     const Case cases[] = {
         {"CJK breaks between any two characters", "放置商业大亨游戏", 30, {"放置商", "业大亨", "游戏"}},
-        {"closing punctuation stays with the character before", "升级，收益。好", 30, {"升级，", "收益。", "好"}},
+        {"closing punctuation stays with the character before",
+         "升级，收益。好",
+         30,
+         {"升级，", "收益。", "好"}},
         {"and moves down with it when the line is full", "升级，", 20, {"升", "级，"}},
-        {"Latin text breaks at spaces, trailing spaces dropped", "gold per second", 100, {"gold per", "second"}},
+        {"Latin text breaks at spaces, trailing spaces dropped",
+         "gold per second",
+         100,
+         {"gold per", "second"}},
         {"a word longer than the line breaks between letters", "abcdefghij", 40, {"abcd", "efgh", "ij"}},
         {"newline always breaks", "一\n二", 0, {"一", "二"}},
         {"no width: no wrapping", "放置商业大亨游戏", 0, {"放置商业大亨游戏"}},

@@ -1,10 +1,10 @@
-#include "engine/res/Resources.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "engine/res/Resources.h"
 
 namespace eng {
 namespace {
@@ -17,7 +17,7 @@ void WriteFile(const fs::path& p, std::string_view text) {
 }
 
 class ResourcesTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         base_ = fs::temp_directory_path() / ("idle_res_" + std::to_string(getpid()));
         fs::remove_all(base_);
@@ -39,7 +39,8 @@ TEST_F(ResourcesTest, FilePathJoinsRootPathAndExtension) {
     Resources::SetRoot("r");
     EXPECT_EQ(Resources::FilePath("Data/upgrade", ".json"), "r/Data/upgrade.json");
     Resources::SetRoot("r/");
-    EXPECT_EQ(Resources::FilePath("Prefab/Submodule/lotteryPanel", ".json"), "r/Prefab/Submodule/lotteryPanel.json");
+    EXPECT_EQ(Resources::FilePath("Prefab/Submodule/lotteryPanel", ".json"),
+              "r/Prefab/Submodule/lotteryPanel.json");
     EXPECT_EQ(Resources::FilePath("Music/bgm", ".ogg"), "r/Music/bgm.ogg");
     EXPECT_EQ(Resources::FilePath("Data/v..1", ""), "r/Data/v..1");
     Resources::SetRoot("");
@@ -77,8 +78,9 @@ TEST_F(ResourcesTest, MissingResourceNamesPathAndFile) {
 }
 
 TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
-    const std::string_view bad[] = {"../secret", "Data/../../secret", "..", "Data/..", "../assets/../secret",
-                                    "/etc/passwd", "", "Data\\..\\..\\secret", std::string_view("secret\0x", 8)};
+    const std::string_view bad[] = {"../secret", "Data/../../secret",    "..",
+                                    "Data/..",   "../assets/../secret",  "/etc/passwd",
+                                    "",          "Data\\..\\..\\secret", std::string_view("secret\0x", 8)};
     for (std::string_view path : bad) {
         SCOPED_TRACE(std::string(path));
         EXPECT_THROW(Resources::FilePath(path, ".json"), ResourceError);

@@ -1,13 +1,11 @@
 // The desktop host on SDL's dummy video driver (no display needed), fed with synthetic events.
-#include "engine/sdl/DesktopHost.h"
-
 #include <SDL.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/sdl/DesktopHost.h"
 #include "engine/sdl/SystemLocale.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
@@ -16,13 +14,13 @@ namespace eng {
 namespace {
 
 class PauseCounter : public EngineService {
-public:
+  public:
     std::vector<bool> calls;
     void OnPause(bool paused) override { calls.push_back(paused); }
 };
 
 class DesktopHostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         Screen::Reset();
@@ -111,8 +109,10 @@ TEST(SystemLocale, ReadsTheFirstLocaleVariableThatIsSet) {
         {"C", "zh_Hant_TW", SystemLanguage::ChineseTraditional},
     };
     for (const Case& c : cases) {
-        if (c.lcAll) setenv("LC_ALL", c.lcAll, 1);
-        else unsetenv("LC_ALL");
+        if (c.lcAll)
+            setenv("LC_ALL", c.lcAll, 1);
+        else
+            unsetenv("LC_ALL");
         unsetenv("LC_MESSAGES");
         setenv("LANG", c.lang, 1);
         EXPECT_EQ(SystemLocale::Detect(), c.expected) << (c.lcAll ? c.lcAll : "") << " " << c.lang;

@@ -1,15 +1,14 @@
-#include "engine/testing/Harness.h"
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest-spi.h>
-#include <gtest/gtest.h>
-
 #include "engine/base/Random.h"
 #include "engine/platform/Services.h"
+#include "engine/testing/Harness.h"
 #include "engine/testing/HarnessError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -37,7 +36,7 @@ struct Observed {
 };
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(Observed* o) : seen(o) {}
     Observed* seen;
     void Start() override {
@@ -53,7 +52,7 @@ class DragRecorder : public Component,
                      public IDragHandler,
                      public IEndDragHandler,
                      public IPointerClickHandler {
-public:
+  public:
     explicit DragRecorder(Observed* o) : seen(o) {}
     Observed* seen;
     void OnBeginDrag(PointerEventData&) override { ++seen->beginDrags; }
@@ -109,7 +108,7 @@ Harness::Boot DemoBoot(Observed& seen) {
 }
 
 class HarnessTest : public ::testing::Test {
-protected:
+  protected:
     Observed seen;
 };
 
@@ -278,15 +277,21 @@ TEST_F(HarnessTest, UnexpectedErrorsFailTheTest) {
     EXPECT_NONFATAL_FAILURE(
         {
             Harness h(DemoBoot(seen));
-            h.Find("Canvas/panel/btn")->GetComponent<Button>()->onClick.AddListener(
-                [] { throw std::runtime_error("click handler blew up"); });
+            h.Find("Canvas/panel/btn")->GetComponent<Button>()->onClick.AddListener([] {
+                throw std::runtime_error("click handler blew up");
+            });
             h.Step();
             h.Tap("Canvas/panel/btn");
             EXPECT_FALSE(h.CheckNoErrors());
         },
         "click handler blew up");
 
-    EXPECT_NONFATAL_FAILURE({ Harness h(DemoBoot(seen)); (void)h.Text("Canvas/nothing"); }, "no node has this path");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Harness h(DemoBoot(seen));
+            (void)h.Text("Canvas/nothing");
+        },
+        "no node has this path");
 }
 
 TEST_F(HarnessTest, AnnouncedErrorsPassAndMustHappen) {

@@ -11,15 +11,17 @@ using SequenceTest = TweenFixture;
 TEST_F(SequenceTest, TimelinePlacesAppendJoinInsertIntervalAndCallbacks) {
     std::vector<std::string> events;
     float now = 0;
-    auto rec = [&](std::string name) { return [&events, &now, name] { events.push_back(name + "@" + std::to_string(now)); }; };
+    auto rec = [&](std::string name) {
+        return [&events, &now, name] { events.push_back(name + "@" + std::to_string(now)); };
+    };
     Sequence seq = tw::NewSequence();
-    seq.Append(tw::Timer(1).OnComplete(rec("A")))              // 0 .. 1
-        .Join(tw::Timer(0.5f).OnComplete(rec("B")))             // 0 .. 0.5
-        .AppendInterval(0.5f)                                   // length 1.5
-        .AppendCallback(rec("cb"))                              // at 1.5
-        .Insert(0.25f, tw::Timer(0.25f).OnComplete(rec("C")))  // 0.25 .. 0.5
+    seq.Append(tw::Timer(1).OnComplete(rec("A")))                    // 0 .. 1
+        .Join(tw::Timer(0.5f).OnComplete(rec("B")))                  // 0 .. 0.5
+        .AppendInterval(0.5f)                                        // length 1.5
+        .AppendCallback(rec("cb"))                                   // at 1.5
+        .Insert(0.25f, tw::Timer(0.25f).OnComplete(rec("C")))        // 0.25 .. 0.5
         .Join(tw::Timer(0.5f).SetDelay(0.25f).OnComplete(rec("D")))  // 0.25 + its delay .. 1
-        .PrependInterval(0.25f);                                // everything 0.25 later
+        .PrependInterval(0.25f);                                     // everything 0.25 later
     seq.OnComplete(rec("seq"));
     EXPECT_FLOAT_EQ(seq.Duration(), 1.75f);
     for (int k = 1; k <= 10; ++k) {
@@ -27,8 +29,8 @@ TEST_F(SequenceTest, TimelinePlacesAppendJoinInsertIntervalAndCallbacks) {
         engine.Step(kStep);
     }
     auto at = [](const char* name, float t) { return std::string(name) + "@" + std::to_string(t); };
-    EXPECT_EQ(events, (std::vector<std::string>{at("B", 0.75f), at("C", 0.75f), at("A", 1.25f), at("D", 1.25f),
-                                                 at("cb", 1.75f), at("seq", 1.75f)}));
+    EXPECT_EQ(events, (std::vector<std::string>{at("B", 0.75f), at("C", 0.75f), at("A", 1.25f),
+                                                at("D", 1.25f), at("cb", 1.75f), at("seq", 1.75f)}));
     EXPECT_FALSE(seq.IsActive());
 }
 
@@ -57,10 +59,12 @@ TEST_F(SequenceTest, EachTweenReadsItsStartWhenTheTimelineReachesIt) {
 TEST_F(SequenceTest, NestedSequenceRestartsWithItsParent) {
     node->anchoredPosition = {0, 0};
     int innerCalls = 0, outerStarts = 0, outerSteps = 0;
-    Sequence inner = tw::NewSequence()
-                         .Append(tw::DOAnchorPosX(node, 100, 1).SetEase(Ease::Linear))
-                         .AppendCallback([&] { ++innerCalls; });
-    Sequence outer = tw::NewSequence().AppendInterval(0.5f).Append(inner).InsertCallback(0, [&] { ++outerStarts; });
+    Sequence inner =
+        tw::NewSequence().Append(tw::DOAnchorPosX(node, 100, 1).SetEase(Ease::Linear)).AppendCallback([&] {
+            ++innerCalls;
+        });
+    Sequence outer =
+        tw::NewSequence().AppendInterval(0.5f).Append(inner).InsertCallback(0, [&] { ++outerStarts; });
     outer.SetLoops(2).OnStepComplete([&] { ++outerSteps; });
     const std::vector<float> want = {0, 0, 25, 50, 75, 100, 0, 0, 25, 50, 75, 100};
     std::vector<float> got;
@@ -79,9 +83,10 @@ TEST_F(SequenceTest, NestedSequenceRestartsWithItsParent) {
 TEST_F(SequenceTest, YoyoSequencePlaysBackAndCallsBackOnlyGoingForward) {
     node->anchoredPosition = {0, 0};
     int calls = 0;
-    Sequence seq = tw::NewSequence()
-                       .Append(tw::DOAnchorPosX(node, 100, 1).SetEase(Ease::Linear))
-                       .AppendCallback([&] { ++calls; });
+    Sequence seq =
+        tw::NewSequence().Append(tw::DOAnchorPosX(node, 100, 1).SetEase(Ease::Linear)).AppendCallback([&] {
+            ++calls;
+        });
     seq.SetLoops(2, LoopType::Yoyo);
     std::vector<float> got;
     for (int i = 0; i < 4; ++i) {
@@ -114,7 +119,7 @@ TEST_F(SequenceTest, RefusesTweensThatAlreadyRun) {
     Frames(1);
     seq.Append(tw::Timer(1));  // too late: the sequence has started
     EXPECT_TRUE(running.IsActive());
-    EXPECT_FLOAT_EQ(v, 0.5f);  // still runs on its own
+    EXPECT_FLOAT_EQ(v, 0.5f);      // still runs on its own
     EXPECT_FALSE(seq.IsActive());  // empty: completed at once
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the tween tests: a live engine with one scene and a node, frames of a fixed step, and a log
-// capture that fails a test on any error it did not expect.
+// Shared set-up of the tween tests: a live engine with one scene and a node, frames of a fixed step, and a
+// log capture that fails a test on any error it did not expect.
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
@@ -11,7 +11,7 @@
 #include "engine/tween/Tweens.h"
 
 class TweenFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kStep = 0.25f;  // exact in binary, so times add up without drift
 
     void SetUp() override {
@@ -34,5 +34,6 @@ protected:
 
 // A tween of a plain float, linear so that values read simply.
 inline eng::Tween FloatTo(float& v, float end, float duration) {
-    return eng::tw::To([&v] { return v; }, [&v](float x) { v = x; }, end, duration).SetEase(eng::Ease::Linear);
+    return eng::tw::To([&v] { return v; }, [&v](float x) { v = x; }, end, duration)
+        .SetEase(eng::Ease::Linear);
 }

@@ -33,7 +33,9 @@ TEST_F(TweenHelpersTest, TypingCountsUtf16UnitsAndKeepsTagsWhole) {
     const Case cases[] = {
         {"chinese", "你好世界", true, {"你", "你好", "你好世", "你好世界"}},
         {"emoji is two units, never split", "a😀b", true, {"a", "a", "a😀", "a😀b"}},
-        {"colour tags", "<color=#ff0000>红色</color>字", true,
+        {"colour tags",
+         "<color=#ff0000>红色</color>字",
+         true,
          {"<color=#ff0000>红</color>", "<color=#ff0000>红色</color>", "<color=#ff0000>红色</color>字"}},
         {"other tags are text", "<b>x", true, {"<", "<b", "<b>", "<b>x"}},
     };
@@ -93,23 +95,55 @@ TEST_F(TweenHelpersTest, NodeHelpersDriveTheirOwnField) {
     };
     Node* n = node;
     auto anchored = [n] { return std::vector<float>{n->anchoredPosition.x, n->anchoredPosition.y}; };
-    auto local = [n] { Vec3 p = n->localPosition(); return std::vector<float>{p.x, p.y, p.z}; };
-    auto world = [n] { Vec3 p = n->position(); return std::vector<float>{p.x, p.y, p.z}; };
+    auto local = [n] {
+        Vec3 p = n->localPosition();
+        return std::vector<float>{p.x, p.y, p.z};
+    };
+    auto world = [n] {
+        Vec3 p = n->position();
+        return std::vector<float>{p.x, p.y, p.z};
+    };
     auto scale = [n] { return std::vector<float>{n->localScale.x, n->localScale.y, n->localScale.z}; };
     const Case cases[] = {
-        {"DOAnchorPos", [n] { return tw::DOAnchorPos(n, {3, 4}, 1); }, anchored, {3, 4}},
+        {"DOAnchorPos",
+         [n] {
+             return tw::DOAnchorPos(n, {3, 4}, 1);
+         },
+         anchored,
+         {3, 4}},
         {"DOAnchorPosX", [n] { return tw::DOAnchorPosX(n, 3, 1); }, anchored, {3, 1}},
         {"DOAnchorPosY", [n] { return tw::DOAnchorPosY(n, 4, 1); }, anchored, {1, 4}},
-        {"DOLocalMove", [n] { return tw::DOLocalMove(n, {3, 4, 5}, 1); }, local, {3, 4, 5}},
+        {"DOLocalMove",
+         [n] {
+             return tw::DOLocalMove(n, {3, 4, 5}, 1);
+         },
+         local,
+         {3, 4, 5}},
         {"DOLocalMoveY", [n] { return tw::DOLocalMoveY(n, 4, 1); }, local, {1, 4, 0}},
-        {"DOMove", [n] { return tw::DOMove(n, {3, 4, 0}, 1); }, world, {3, 4, 0}},
+        {"DOMove",
+         [n] {
+             return tw::DOMove(n, {3, 4, 0}, 1);
+         },
+         world,
+         {3, 4, 0}},
         {"DOMoveX", [n] { return tw::DOMoveX(n, 3, 1); }, world, {3, 1, 0}},
         {"DOScale uniform", [n] { return tw::DOScale(n, 2, 1); }, scale, {2, 2, 2}},
-        {"DOScale", [n] { return tw::DOScale(n, {2, 3, 1}, 1); }, scale, {2, 3, 1}},
+        {"DOScale",
+         [n] {
+             return tw::DOScale(n, {2, 3, 1}, 1);
+         },
+         scale,
+         {2, 3, 1}},
         {"DOScaleX", [n] { return tw::DOScaleX(n, 2, 1); }, scale, {2, 1, 1}},
         {"DOScaleY", [n] { return tw::DOScaleY(n, 2, 1); }, scale, {1, 2, 1}},
-        {"DOSizeDelta", [n] { return tw::DOSizeDelta(n, {30, 40}, 1); },
-         [n] { return std::vector<float>{n->sizeDelta.x, n->sizeDelta.y}; }, {30, 40}},
+        {"DOSizeDelta",
+         [n] {
+             return tw::DOSizeDelta(n, {30, 40}, 1);
+         },
+         [n] {
+             return std::vector<float>{n->sizeDelta.x, n->sizeDelta.y};
+         },
+         {30, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -51,11 +51,13 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
         float valueAfterKill;
         int completes;
     };
-    for (Case c : {Case{false, 0, 2.5f, 0}, Case{true, 0, 10, 1}, Case{true, 5, 10, 1}, Case{false, 5, 0, 0}}) {
+    for (Case c :
+         {Case{false, 0, 2.5f, 0}, Case{true, 0, 10, 1}, Case{true, 5, 10, 1}, Case{false, 5, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << "complete " << c.complete << " delay " << c.delay);
         float v = 0;
         int completes = 0, kills = 0;
-        Tween t = FloatTo(v, 10, 1).SetDelay(c.delay).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
+        Tween t =
+            FloatTo(v, 10, 1).SetDelay(c.delay).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
         Frames(1);
         t.Kill(c.complete);
         EXPECT_FLOAT_EQ(v, c.valueAfterKill);
@@ -239,10 +241,10 @@ TEST_F(TweenTest, RotationModes) {
 }
 
 TEST_F(TweenTest, EaseCurves) {
-    const Ease all[] = {Ease::Linear,    Ease::InSine,     Ease::OutSine,  Ease::InOutSine, Ease::InQuad,
-                        Ease::OutQuad,   Ease::InOutQuad,  Ease::InCubic,  Ease::OutCubic,  Ease::InOutCubic,
-                        Ease::InQuart,   Ease::OutQuart,   Ease::InOutQuart, Ease::InExpo,  Ease::InCirc,
-                        Ease::OutCirc,   Ease::InOutCirc,  Ease::InBack,   Ease::OutBack,   Ease::InOutBack};
+    const Ease all[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,    Ease::InOutSine, Ease::InQuad,
+                        Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,    Ease::OutCubic,  Ease::InOutCubic,
+                        Ease::InQuart, Ease::OutQuart,  Ease::InOutQuart, Ease::InExpo,    Ease::InCirc,
+                        Ease::OutCirc, Ease::InOutCirc, Ease::InBack,     Ease::OutBack,   Ease::InOutBack};
     for (Ease e : all) {
         SCOPED_TRACE(static_cast<int>(e));
         EXPECT_FLOAT_EQ(EaseValue(e, 0), 0);
@@ -254,8 +256,9 @@ TEST_F(TweenTest, EaseCurves) {
         Ease e;
         float t, v;
     };
-    for (Mid m : {Mid{Ease::InQuad, 0.5f, 0.25f}, Mid{Ease::OutQuad, 0.5f, 0.75f}, Mid{Ease::InOutCubic, 0.25f, 0.0625f},
-                  Mid{Ease::OutCubic, 0.5f, 0.875f}, Mid{Ease::InCirc, 0.6f, 0.2f}, Mid{Ease::OutSine, 1.f / 3, 0.5f}}) {
+    for (Mid m : {Mid{Ease::InQuad, 0.5f, 0.25f}, Mid{Ease::OutQuad, 0.5f, 0.75f},
+                  Mid{Ease::InOutCubic, 0.25f, 0.0625f}, Mid{Ease::OutCubic, 0.5f, 0.875f},
+                  Mid{Ease::InCirc, 0.6f, 0.2f}, Mid{Ease::OutSine, 1.f / 3, 0.5f}}) {
         EXPECT_NEAR(EaseValue(m.e, m.t), m.v, 1e-5f) << static_cast<int>(m.e);
     }
     float peak = 0, low = 1;

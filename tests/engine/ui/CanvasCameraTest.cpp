@@ -1,7 +1,7 @@
 // Fitting the canvas to the screen, the canvas-to-world map and the camera's screen <-> world conversions.
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "UiTestScene.h"
 #include "engine/base/Log.h"
@@ -20,12 +20,10 @@ TEST(CanvasScaler, FitsTheCanvasToTheScreen) {
         Vec2 canvas;
     };
     const std::vector<Case> cases = {
-        {1080, 1920, 0, {1080, 1920}},
-        {1440, 2560, 0.5f, {1080, 1920}},  // same aspect: the same canvas
-        {1080, 2340, 0, {1080, 2340}},     // tall phone by width: taller canvas
-        {1080, 2340, 1, {886.1538f, 1920}},
-        {1080, 2340, 0.5f, {978.2874f, 2119.6226f}},
-        {1536, 2048, 1, {1440, 1920}},     // tablet by height: wider canvas
+        {1080, 1920, 0, {1080, 1920}},      {1440, 2560, 0.5f, {1080, 1920}},  // same aspect: the same canvas
+        {1080, 2340, 0, {1080, 2340}},  // tall phone by width: taller canvas
+        {1080, 2340, 1, {886.1538f, 1920}}, {1080, 2340, 0.5f, {978.2874f, 2119.6226f}},
+        {1536, 2048, 1, {1440, 1920}},  // tablet by height: wider canvas
         {720, 1280, 0, {1080, 1920}},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // Vertical and grid layouts: where children go, and that they stay there once the layout is turned off.
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "UiTestScene.h"
 #include "engine/ui/GridLayout.h"
@@ -104,7 +104,8 @@ TEST(GridLayout, FillsRowsByColumnCount) {
     };
     const std::vector<Case> cases = {
         {"fixed 2 columns on a narrow list", GridLayout::Constraint::FixedColumnCount, 2, 983, 2},
-        {"flexible: 983 holds one 487 cell plus 10 spacing only once", GridLayout::Constraint::Flexible, 0, 983, 1},
+        {"flexible: 983 holds one 487 cell plus 10 spacing only once", GridLayout::Constraint::Flexible, 0,
+         983, 1},
         {"flexible: exactly two", GridLayout::Constraint::Flexible, 0, 984, 2},
         {"fixed count below 1 counts as 1", GridLayout::Constraint::FixedColumnCount, 0, 983, 1},
     };

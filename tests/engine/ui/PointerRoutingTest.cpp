@@ -1,9 +1,9 @@
 // Press, release, click and drag routing through the event system, and clicks delivered to a chosen element.
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "UiTestScene.h"
 #include "engine/base/Log.h"
@@ -29,7 +29,7 @@ class Recorder : public ComponentOf<Recorder>,
                  public IBeginDragHandler,
                  public IDragHandler,
                  public IEndDragHandler {
-public:
+  public:
     explicit Recorder(std::vector<std::string>* log = nullptr) : log_(log) {}
     void OnPointerDown(PointerEventData&) override { Add("down"); }
     void OnPointerUp(PointerEventData&) override { Add("up"); }
@@ -39,18 +39,18 @@ public:
     void OnEndDrag(PointerEventData&) override { Add("end"); }
     const char* TypeName() const override { return "Recorder"; }
 
-private:
+  private:
     void Add(const char* what) { log_->push_back(node()->name + ":" + what); }
     std::vector<std::string>* log_;
 };
 
 // Only a click handler.
 class ClickOnly : public ComponentOf<ClickOnly>, public IPointerClickHandler {
-public:
+  public:
     explicit ClickOnly(std::vector<std::string>* log) : log_(log) {}
     void OnPointerClick(PointerEventData&) override { log_->push_back(node()->name + ":click"); }
 
-private:
+  private:
     std::vector<std::string>* log_;
 };
 
@@ -59,13 +59,13 @@ class Tappable : public ComponentOf<Tappable>,
                  public IPointerDownHandler,
                  public IPointerUpHandler,
                  public IPointerClickHandler {
-public:
+  public:
     explicit Tappable(std::vector<std::string>* log) : log_(log) {}
     void OnPointerDown(PointerEventData&) override { log_->push_back(node()->name + ":down"); }
     void OnPointerUp(PointerEventData&) override { log_->push_back(node()->name + ":up"); }
     void OnPointerClick(PointerEventData&) override { log_->push_back(node()->name + ":click"); }
 
-private:
+  private:
     std::vector<std::string>* log_;
 };
 
@@ -85,7 +85,8 @@ TEST(PointerRouting, GoesToTheFirstHandlerUpTheChain) {
 
     t.Tap({0, 0});
     t.Tap({100, 0});
-    EXPECT_EQ(log, (Log{"button:down", "button:up", "button:click", "button:down", "button:up", "button:click"}));
+    EXPECT_EQ(log,
+              (Log{"button:down", "button:up", "button:click", "button:down", "button:up", "button:click"}));
 }
 
 TEST(PointerRouting, ReleaseDecidesTheClick) {
@@ -220,7 +221,7 @@ TEST(PointerRouting, ButtonListenersAddedOrRemovedDuringAClick) {
     ListenerId second = 0, third = 0;
     btn->onClick.AddListener([&] {
         log.push_back("first");
-        btn->onClick.RemoveListener(second);  // not yet run: skipped
+        btn->onClick.RemoveListener(second);                       // not yet run: skipped
         btn->onClick.AddListener([&] { log.push_back("late"); });  // from the next click on
         btn->onClick.RemoveListener(third);
     });

@@ -1,9 +1,9 @@
 // Which element a tap finds: draw order (topmost first) and everything that hides an element from taps.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "UiTestScene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -65,21 +65,49 @@ TEST(Raycast, WhatHidesAnElementFromTaps) {
         {"nothing", [](UiTestScene&, Node*, Node*) {}, {0, 0}, "front"},
         {"front inactive", [](UiTestScene&, Node*, Node* f) { f->SetActive(false); }, {0, 0}, "back"},
         {"holder inactive", [](UiTestScene&, Node* h, Node*) { h->SetActive(false); }, {0, 0}, "back"},
-        {"front scale 0", [](UiTestScene&, Node*, Node* f) { f->localScale = {0, 0, 0}; }, {0, 0}, "back"},
-        {"holder x scale 0", [](UiTestScene&, Node* h, Node*) { h->localScale = {0, 1, 1}; }, {0, 0}, "back"},
-        {"holder y scale 0", [](UiTestScene&, Node* h, Node*) { h->localScale = {1, 0, 1}; }, {0, 0}, "back"},
+        {"front scale 0",
+         [](UiTestScene&, Node*, Node* f) {
+             f->localScale = {0, 0, 0};
+         },
+         {0, 0},
+         "back"},
+        {"holder x scale 0",
+         [](UiTestScene&, Node* h, Node*) {
+             h->localScale = {0, 1, 1};
+         },
+         {0, 0},
+         "back"},
+        {"holder y scale 0",
+         [](UiTestScene&, Node* h, Node*) {
+             h->localScale = {1, 0, 1};
+         },
+         {0, 0},
+         "back"},
         {"front z scale 0 only (flat, still shown)",
-         [](UiTestScene&, Node*, Node* f) { f->localScale = {1, 1, 0}; }, {0, 0}, "front"},
+         [](UiTestScene&, Node*, Node* f) {
+             f->localScale = {1, 1, 0};
+         },
+         {0, 0},
+         "front"},
         {"front not a raycast target",
-         [](UiTestScene&, Node*, Node* f) { f->GetComponent<Image>()->raycastTarget = false; }, {0, 0}, "back"},
+         [](UiTestScene&, Node*, Node* f) { f->GetComponent<Image>()->raycastTarget = false; },
+         {0, 0},
+         "back"},
         {"front graphic disabled",
-         [](UiTestScene&, Node*, Node* f) { f->GetComponent<Image>()->SetEnabled(false); }, {0, 0}, "back"},
-        {"front fully transparent", [](UiTestScene&, Node*, Node* f) { f->GetComponent<Image>()->color.a = 0; },
-         {0, 0}, "front"},
+         [](UiTestScene&, Node*, Node* f) { f->GetComponent<Image>()->SetEnabled(false); },
+         {0, 0},
+         "back"},
+        {"front fully transparent",
+         [](UiTestScene&, Node*, Node* f) { f->GetComponent<Image>()->color.a = 0; },
+         {0, 0},
+         "front"},
         {"group alpha 0 still blocks",
-         [](UiTestScene&, Node* h, Node*) { h->AddComponent<CanvasGroup>()->alpha = 0; }, {0, 0}, "front"},
+         [](UiTestScene&, Node* h, Node*) { h->AddComponent<CanvasGroup>()->alpha = 0; },
+         {0, 0},
+         "front"},
         {"group blocksRaycasts off",
-         [](UiTestScene&, Node* h, Node*) { h->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, {0, 0},
+         [](UiTestScene&, Node* h, Node*) { h->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+         {0, 0},
          "back"},
         {"disabled group does not count",
          [](UiTestScene&, Node* h, Node*) {
@@ -87,20 +115,27 @@ TEST(Raycast, WhatHidesAnElementFromTaps) {
              g->blocksRaycasts = false;
              g->SetEnabled(false);
          },
-         {0, 0}, "front"},
+         {0, 0},
+         "front"},
         {"inside a mask", [](UiTestScene&, Node* h, Node*) { h->AddComponent<RectMask>(); }, {0, 0}, "front"},
-        // holder is 300 x 300 at the centre; front spans 600 x 600, so (200, 0) is on front but outside the mask.
-        {"outside a parent mask", [](UiTestScene&, Node* h, Node*) { h->AddComponent<RectMask>(); }, {200, 0},
+        // holder is 300 x 300 at the centre; front spans 600 x 600, so (200, 0) is on front but outside the
+        // mask.
+        {"outside a parent mask",
+         [](UiTestScene&, Node* h, Node*) { h->AddComponent<RectMask>(); },
+         {200, 0},
          "back"},
         {"outside a grandparent mask",
          [](UiTestScene&, Node* h, Node* f) {
              h->AddComponent<RectMask>();
              f->SetParent(h->CreateChild("mid"));
          },
-         {200, 0}, "back"},
+         {200, 0},
+         "back"},
         {"no mask: the part outside the holder is hit", [](UiTestScene&, Node*, Node*) {}, {200, 0}, "front"},
         {"graphic outside any canvas",
-         [](UiTestScene& t, Node* h, Node*) { h->SetParent(&t.engine.activeScene().root()); }, {0, 0}, "back"},
+         [](UiTestScene& t, Node* h, Node*) { h->SetParent(&t.engine.activeScene().root()); },
+         {0, 0},
+         "back"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,7 @@
 // Images (fill amount, native size, materials) and rich-text colour tags.
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "UiTestScene.h"
 #include "engine/ui/Text.h"

@@ -18,7 +18,9 @@ UiTestScene::UiTestScene() {
     engine.LoadScene(0);
 }
 
-UiTestScene::~UiTestScene() { Screen::Reset(); }
+UiTestScene::~UiTestScene() {
+    Screen::Reset();
+}
 
 Node* UiTestScene::AddImage(Node* parent, std::string name, Vec2 at, Vec2 size) {
     Node* n = parent->CreateChild(std::move(name));

@@ -1,6 +1,6 @@
 #pragma once
-// A running engine with one scene holding a root canvas of 1080 x 1920 on a 1080 x 1920 screen, so that a canvas
-// point (x, y) is the screen point (x + 540, y + 960).
+// A running engine with one scene holding a root canvas of 1080 x 1920 on a 1080 x 1920 screen, so that a
+// canvas point (x, y) is the screen point (x + 540, y + 960).
 #include <memory>
 #include <string>
 
@@ -13,7 +13,7 @@
 namespace uitest {
 
 class UiTestScene {
-public:
+  public:
     UiTestScene();
     ~UiTestScene();
 

@@ -1,8 +1,8 @@
 // Toggles and their groups, sliders, canvas-group alpha, and copies of widgets that point at other nodes.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "UiTestScene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -33,7 +33,8 @@ Tabs MakeTabs(UiTestScene& t, Log& log, bool allowSwitchOff) {
         auto* tg = t.AddImage(bar, "tab" + std::to_string(i), {-300.0f + 300 * i, 0}, {200, 100})
                        ->AddComponent<Toggle>();
         tg->SetGroup(tabs.group);
-        tg->onValueChanged.AddListener([&log, i](bool on) { log.push_back(std::to_string(i) + (on ? ":on" : ":off")); });
+        tg->onValueChanged.AddListener(
+            [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? ":on" : ":off")); });
         tabs.toggles.push_back(tg);
     }
     return tabs;

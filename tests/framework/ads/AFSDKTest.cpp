@@ -10,7 +10,9 @@ namespace {
 using Pos = AdsController::AdPos;
 
 // The retention check runs 5 s after the loading screen starts; the game scene is reached a little before.
-void PastRetentionCheck(GameHarness& game) { game.RunSeconds(AFSDK::kRemainDelay); }
+void PastRetentionCheck(GameHarness& game) {
+    game.RunSeconds(AFSDK::kRemainDelay);
+}
 
 TEST_F(AdsGameTest, TheFirstStartWritesBothLoginsAndSendsDayOneOnce) {
     EXPECT_FALSE(Store().HasKey(AFSDK::kLastLogin)) << "not before 5 s";
@@ -47,7 +49,8 @@ TEST_F(AdsGameTest, LaterStartsReportTheDayOfTheFirstWeekOnce) {
     const std::vector<Case> cases = {
         {"next date, under 24 h", 18 * 3600, std::nullopt},  // n = 0: day 1 is already flagged
         {"two days on", 2 * 86400 + 60, "day_3_start"},
-        {"the same day again on a new date", 2 * 86400 + 13 * 3600, std::nullopt},  // 2 days 13 h: still day 3
+        {"the same day again on a new date", 2 * 86400 + 13 * 3600,
+         std::nullopt},  // 2 days 13 h: still day 3
         {"six days on", 6 * 86400 + 60, "day_7_start"},
         {"eight days on", 8 * 86400 + 60, std::nullopt},
     };
@@ -64,7 +67,8 @@ TEST_F(AdsGameTest, LaterStartsReportTheDayOfTheFirstWeekOnce) {
         EXPECT_EQ(days, c.sent ? std::vector<std::string>{*c.sent} : std::vector<std::string>{});
         const auto last = eng::DateTime::Parse(Store().GetString(AFSDK::kLastLogin));
         ASSERT_TRUE(last);
-        EXPECT_EQ(last->DateKey(), first.AddSeconds(c.secondsAfterFirst).DateKey()) << "the last login moves on";
+        EXPECT_EQ(last->DateKey(), first.AddSeconds(c.secondsAfterFirst).DateKey())
+            << "the last login moves on";
         EXPECT_EQ(*eng::DateTime::Parse(Store().GetString(AFSDK::kFirstLogin)), first) << "written once";
     }
 }
@@ -133,11 +137,13 @@ TEST_F(AdsGameTest, WatchedVideosReportTheirValueAndANewPlayersFifthAndTenth) {
         int64_t hoursAfterFirst;
         bool newUser;
     };
-    for (const Case& c : {Case{"within a day", 23, true}, Case{"30 hours after the first start", 30, false}}) {
+    for (const Case& c :
+         {Case{"within a day", 23, true}, Case{"30 hours after the first start", 30, false}}) {
         SCOPED_TRACE(c.what);
         Store().SetInt(AFSDK::kRewardAdsCount, 0);
         Store().SetInt(AFSDK::kIntersCount, 0);
-        for (const char* flag : {"new_user_ads_5", "new_user_ads_10", "new_user_inters_5", "new_user_inters_10"})
+        for (const char* flag :
+             {"new_user_ads_5", "new_user_ads_10", "new_user_inters_5", "new_user_inters_10"})
             Store().DeleteKey(std::string(AFSDK::kFlagPrefix) + flag);
         const eng::DateTime first = *eng::DateTime::Parse(Store().GetString(AFSDK::kFirstLogin));
         game->SetClock(first.AddSeconds(c.hoursAfterFirst * 3600));
@@ -181,7 +187,7 @@ TEST_F(AdsGameTest, AnUnreadableFirstStartIsWarnedOnceAndRewrittenAsNow) {
 // The float product's own text at 7 significant digits: its float error shows where it reaches the 7th digit.
 TEST(AFSDKValueText, IsTheFloatProductWithSevenDigits) {
     const std::vector<std::pair<int, const char*>> cases = {{1, "0.01"},        {5, "0.05"}, {9, "0.09"},
-                                                             {10, "0.09999999"}, {100, "1"},  {123, "1.23"}};
+                                                            {10, "0.09999999"}, {100, "1"},  {123, "1.23"}};
     for (const auto& [count, text] : cases) EXPECT_EQ(AFSDK::ValueText(count), text) << count;
 }
 

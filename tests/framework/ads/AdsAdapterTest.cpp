@@ -1,8 +1,8 @@
 // The adapter against a service that reports whatever the test says, in any order (a real client can).
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/IAdMediation.h"
@@ -12,7 +12,7 @@
 namespace {
 
 class ScriptedAds final : public eng::IAdMediation {
-public:
+  public:
     void Init(const std::string&, const std::vector<eng::AdUnit>&) override {}
     bool IsRewardedReady() override { return true; }
     void ShowRewarded(const std::string& placement) override { shown.push_back(placement); }
@@ -29,7 +29,7 @@ public:
 };
 
 class AdsAdapterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { eng::Services::SetAds(&service); }
     void TearDown() override { eng::Services::SetAds(nullptr); }
     void Frame() { engine.Step(1.0f / 60); }

@@ -70,10 +70,13 @@ TEST_F(AdsGameTest, EveryPlacementIsCountedUnderItsOwnName) {
         const char* name;
         int value;
     };
-    const std::vector<Case> cases = {{Pos::UnlockProfit, "UnlockProfit", 0}, {Pos::FlyBox, "FlyBox", 1},
+    const std::vector<Case> cases = {{Pos::UnlockProfit, "UnlockProfit", 0},
+                                     {Pos::FlyBox, "FlyBox", 1},
                                      {Pos::Transmigration, "Transmigration", 2},
-                                     {Pos::TransmigrationCD, "TransmigrationCD", 3}, {Pos::Wheel, "Wheel", 4},
-                                     {Pos::NormalBox, "NormalBox", 5}, {Pos::Offline, "Offline", 6},
+                                     {Pos::TransmigrationCD, "TransmigrationCD", 3},
+                                     {Pos::Wheel, "Wheel", 4},
+                                     {Pos::NormalBox, "NormalBox", 5},
+                                     {Pos::Offline, "Offline", 6},
                                      {Pos::Online, "Online", 7}};
     int videos = 0;
     for (const Case& c : cases) {
@@ -102,7 +105,8 @@ TEST_F(AdsGameTest, ASecondInitKeepsTheFirstProvider) {
     IAds* first = AdsController::instance().AdsInstance();
     ASSERT_NE(first, nullptr) << "the loading screen hands the adapter over";
     EXPECT_NE(dynamic_cast<ADS_Mediarix*>(first), nullptr);
-    AdsController::instance().Init(std::make_unique<ADS_Mediarix>("", "DefaultInterstitial", "DefaultBanner"));
+    AdsController::instance().Init(
+        std::make_unique<ADS_Mediarix>("", "DefaultInterstitial", "DefaultBanner"));
     EXPECT_EQ(AdsController::instance().AdsInstance(), first);
 
     game->ExpectErrors("given no ad provider");
@@ -144,7 +148,7 @@ TEST_F(AdsGameTest, TheLoadingScreenStartsAttributionThenAdsThenAnalytics) {
 }
 
 class AdsKeysTest : public AdsGameTest {
-protected:
+  protected:
     void SetUp() override {
         eng::Settings::Set("ads.appKey", kAppKey);
         eng::Settings::Set("attribution.devKey", kDevKey);
@@ -180,8 +184,9 @@ TEST_F(AdsGameTest, ClicksOnAdsReachAttributionWithTheirLevels) {
     std::vector<std::string> names;
     for (const eng::ServiceCall& c : Sent())
         if (c.name.find("click") != std::string::npos) names.push_back(c.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"video_click", "video_click_level_1", "video_click", "video_click",
-                                               "video_click_level_2", "inters_click", "inters_click_level_1"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"video_click", "video_click_level_1", "video_click", "video_click",
+                                        "video_click_level_2", "inters_click", "inters_click_level_1"}));
     EXPECT_EQ(Store().GetInt("video_click_count"), 3);
     EXPECT_EQ(Store().GetInt("inters_click_count"), 1);
 }

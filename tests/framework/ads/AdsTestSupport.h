@@ -1,11 +1,11 @@
 #pragma once
 // Shared helpers of the ads tests: a game booted through the loading screen into the game scene, with a fresh
 // ads controller (as a new process would have), and readers of the recorded service calls.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/base/Settings.h"
 #include "engine/platform/ServiceCall.h"
@@ -20,7 +20,7 @@
 #include "tests/support/GameHarness.h"
 
 class AdsGameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AdsController::instance().Reset();
         game = std::make_unique<GameHarness>(options);

@@ -1,15 +1,14 @@
 // The game executable with its local services: the event log beside the save file, the keys from the settings
 // file or the environment, and never a key in the log or on the console.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -19,7 +18,7 @@ constexpr const char* kAppKey = "9f3c0a7e";
 constexpr const char* kDevKey = "Zq4Rt7Yu1Io9Pa3Sd5Fg8H";
 
 class AppServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         exe = fs::path(IDLE_BINARY_DIR) / "app" / "idlegame";
         if (!fs::exists(exe)) GTEST_SKIP() << "idlegame is not built";
@@ -47,7 +46,8 @@ protected:
         for (std::string l; std::getline(in, l);) out.push_back(nlohmann::json::parse(l));
         return out;
     }
-    static int Count(const std::vector<nlohmann::json>& lines, const std::string& call, const std::string& name) {
+    static int Count(const std::vector<nlohmann::json>& lines, const std::string& call,
+                     const std::string& name) {
         int n = 0;
         for (const auto& l : lines) n += l["call"] == call && l["name"] == name;
         return n;
@@ -85,9 +85,11 @@ TEST_F(AppServicesTest, KeysFromTheEnvironmentReachTheServicesAndNoFile) {
 }
 
 TEST_F(AppServicesTest, KeysFromTheSettingsFileAndTheLogWhereTheCommandLineSays) {
-    std::ofstream(dir / "settings.conf") << "ads.appKey = " << kAppKey << "\nattribution.devKey = " << kDevKey << "\n";
+    std::ofstream(dir / "settings.conf")
+        << "ads.appKey = " << kAppKey << "\nattribution.devKey = " << kDevKey << "\n";
     const fs::path log = dir / "elsewhere" / "calls.jsonl";
-    ASSERT_EQ(Run("", "--frames 10 --ads nofill --events '" + log.string() + "'"), 0) << Read(dir / "console.txt");
+    ASSERT_EQ(Run("", "--frames 10 --ads nofill --events '" + log.string() + "'"), 0)
+        << Read(dir / "console.txt");
     EXPECT_FALSE(fs::exists(dir / "events.jsonl"));
     const auto lines = Lines(log);
     EXPECT_EQ(Count(lines, "SetDevKey", "set"), 1);

@@ -9,7 +9,7 @@
 namespace {
 
 class LocalAdsGameTest : public AdsGameTest {
-protected:
+  protected:
     void SetUp() override {
         AdsController::instance().Reset();
         game = std::make_unique<GameHarness>(options);

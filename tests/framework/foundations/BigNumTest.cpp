@@ -1,5 +1,3 @@
-#include "framework/foundations/BigNum.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,19 +8,22 @@
 #include <random>
 
 #include "engine/base/Log.h"
+#include "framework/foundations/BigNum.h"
 #include "tests/framework/foundations/FixtureAssets.h"
 
 namespace {
 
 using V = BigNum::Value;
 
-std::string Text(const V& v) { return "{" + std::to_string(v[0]) + ", " + std::to_string(v[1]) + "}"; }
+std::string Text(const V& v) {
+    return "{" + std::to_string(v[0]) + ", " + std::to_string(v[1]) + "}";
+}
 
 // Exact float equality (the results are the floats the text round trip gives).
-#define EXPECT_BIG(actual, expected)                                                                   \
-    do {                                                                                               \
-        const V a_ = (actual);                                                                         \
-        const V e_ = (expected);                                                                       \
+#define EXPECT_BIG(actual, expected)                                                                  \
+    do {                                                                                              \
+        const V a_ = (actual);                                                                        \
+        const V e_ = (expected);                                                                      \
         EXPECT_TRUE(a_[0] == e_[0] && a_[1] == e_[1]) << "got " << Text(a_) << ", want " << Text(e_); \
     } while (0)
 
@@ -41,11 +42,11 @@ TEST(BigNumSort, NormalFormCases) {
         {-0.5f, 0, {-0.5f, 0}},
         {999, 0, {999, 0}},
         {1000, 0, {1, 1}},
-        {0.0005f, 2, {500, 0}},      // two weights down: 0.0005 -> 0.5 -> 500
+        {0.0005f, 2, {500, 0}},  // two weights down: 0.0005 -> 0.5 -> 500
         {0.002f, 1, {2, 0}},
         {1.23456789f, 0, {1.234568f, 0}},  // six decimals kept
         {12.5f, 3.0f, {12.5f, 3}},
-        {1e-7f, 0, {0, 0}},          // below the sixth decimal
+        {1e-7f, 0, {0, 0}},                  // below the sixth decimal
         {2147483648.0f, 0, {2.147484f, 3}},  // the whole part saturates at 10 digits: still weight 3
         {5e11f, 1, {500, 4}},
     };
@@ -87,17 +88,17 @@ TEST(BigNumSort, OutOfRangeAndNaNNeverMisbehave) {
 
 // The fast rounding must give exactly the floats of printing "%.6f" and reading the text back.
 TEST(BigNumRounding, FastRoundingEqualsTextRoundTrip) {
-    const float tricky[] = {0.0078125f,  -0.0078125f, 0.0000005f, 0.0000015f, 0.9999995f, 999.9999f,
-                            999.99994f,  1.0000005f,  123.456789f, -0.0000004f, 0.000001f, 3.4e38f,
-                            1e-40f,      2.5e-7f,     7.8125e-3f * 3, 1e9f,     16777217.0f, 0};
+    const float tricky[] = {0.0078125f, -0.0078125f, 0.0000005f,     0.0000015f,  0.9999995f,  999.9999f,
+                            999.99994f, 1.0000005f,  123.456789f,    -0.0000004f, 0.000001f,   3.4e38f,
+                            1e-40f,     2.5e-7f,     7.8125e-3f * 3, 1e9f,        16777217.0f, 0};
     for (const float v : tricky) {
         SCOPED_TRACE(v);
         const float fast = BigNum::RoundKeepDigit(v);
         const float text = BigNum::RoundKeepDigitByText(v);
         EXPECT_EQ(std::bit_cast<uint32_t>(fast), std::bit_cast<uint32_t>(text));
     }
-    // Every float with an exact tie at the seventh decimal near 0 (k / 2^7 and the like) and a random sweep of all
-    // finite bit patterns of mantissa-sized values.
+    // Every float with an exact tie at the seventh decimal near 0 (k / 2^7 and the like) and a random sweep
+    // of all finite bit patterns of mantissa-sized values.
     std::mt19937 rng(20260314);
     std::uniform_int_distribution<uint32_t> bits;
     int checked = 0;
@@ -138,15 +139,11 @@ struct BinaryCase {
 
 TEST(BigNumAdd, Cases) {
     const BinaryCase cases[] = {
-        {{5, 1}, {3, 5}, {3, 5}},      // weights 4 apart: the smaller one does not count
-        {{3, 5}, {5, 1}, {3, 5}},
-        {{999, 0}, {2, 0}, {1.001f, 1}},
-        {{1, 1}, {500, 0}, {1.5f, 1}},
-        {{500, 0}, {1, 1}, {1.5f, 1}},
-        {{1500, 0}, {0, 0}, {1.5f, 1}},  // operands are normalised first
+        {{5, 1}, {3, 5}, {3, 5}},  // weights 4 apart: the smaller one does not count
+        {{3, 5}, {5, 1}, {3, 5}},         {{999, 0}, {2, 0}, {1.001f, 1}}, {{1, 1}, {500, 0}, {1.5f, 1}},
+        {{500, 0}, {1, 1}, {1.5f, 1}},    {{1500, 0}, {0, 0}, {1.5f, 1}},  // operands are normalised first
         {{1, 4}, {1, 1}, {1.000000f, 4}},  // 1e-9 of the larger is below the sixth decimal
-        {{999.5f, 2}, {0.5f, 2}, {1, 3}},
-        {{-2, 1}, {1, 1}, {-1, 1}},
+        {{999.5f, 2}, {0.5f, 2}, {1, 3}}, {{-2, 1}, {1, 1}, {-1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Text(c.left) + " + " + Text(c.right));
@@ -183,7 +180,8 @@ TEST(BigNumSubtract, UnrepresentableDecimalsComeOutClose) {
 }
 
 TEST(BigNumSubtract, NeverGivesANegativeWeight) {
-    const V cases[][2] = {{{1.000001f, 0}, {1, 0}}, {{5, 1}, {4.999f, 1}}, {{1, 0}, {1, 0}}, {{0.25f, 0}, {0.5f, 0}}};
+    const V cases[][2] = {
+        {{1.000001f, 0}, {1, 0}}, {{5, 1}, {4.999f, 1}}, {{1, 0}, {1, 0}}, {{0.25f, 0}, {0.5f, 0}}};
     for (const auto& c : cases) {
         const V v = BigNum::Subtract(c[0], c[1]);
         EXPECT_EQ(v[1], 0) << Text(c[0]) << " - " << Text(c[1]);
@@ -192,11 +190,8 @@ TEST(BigNumSubtract, NeverGivesANegativeWeight) {
 
 TEST(BigNumMultiply, Cases) {
     const BinaryCase cases[] = {
-        {{0, 3}, {5, 2}, {0, 0}},
-        {{500, 1}, {4, 0}, {2, 2}},
-        {{999, 1}, {999, 1}, {998.001f, 3}},
-        {{-2, 1}, {3, 2}, {-6, 3}},
-        {{0.5f, 0}, {0.5f, 0}, {0.25f, 0}},
+        {{0, 3}, {5, 2}, {0, 0}},   {{500, 1}, {4, 0}, {2, 2}},         {{999, 1}, {999, 1}, {998.001f, 3}},
+        {{-2, 1}, {3, 2}, {-6, 3}}, {{0.5f, 0}, {0.5f, 0}, {0.25f, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Text(c.left) + " * " + Text(c.right));
@@ -208,13 +203,10 @@ TEST(BigNumMultiply, Cases) {
 
 TEST(BigNumDivide, Cases) {
     const BinaryCase cases[] = {
-        {{1, 0}, {1, 4}, {0, 0}},          // divisor more than 3 weights above
-        {{1, 0}, {4, 1}, {0.00025f, 0}},
-        {{8, 3}, {2, 1}, {4, 2}},
-        {{1, 1}, {2, 0}, {500, 0}},
-        {{0, 5}, {3, 1}, {0, 0}},
-        {{1, 2}, {3, 0}, {333.333344f, 1}},
-        {{3, 1}, {1.5f, 3}, {0.000002f, 0}},
+        {{1, 0}, {1, 4}, {0, 0}},  // divisor more than 3 weights above
+        {{1, 0}, {4, 1}, {0.00025f, 0}},    {{8, 3}, {2, 1}, {4, 2}},
+        {{1, 1}, {2, 0}, {500, 0}},         {{0, 5}, {3, 1}, {0, 0}},
+        {{1, 2}, {3, 0}, {333.333344f, 1}}, {{3, 1}, {1.5f, 3}, {0.000002f, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Text(c.left) + " / " + Text(c.right));
@@ -240,7 +232,7 @@ TEST(BigNumCompareTo, SignTellsTheOrder) {
         V left, right;
         int sign;
     } cases[] = {
-        {{1, 2}, {999, 1}, 1}, {{999, 1}, {1, 2}, -1}, {{5, 1}, {5, 1}, 0},  {{5, 1}, {3, 5}, -1},
+        {{1, 2}, {999, 1}, 1}, {{999, 1}, {1, 2}, -1},    {{5, 1}, {5, 1}, 0},   {{5, 1}, {3, 5}, -1},
         {{3, 5}, {5, 1}, 1},   {{1500, 0}, {1.5f, 1}, 0}, {{-1, 0}, {0, 0}, -1}, {{2, 0}, {7, 6}, -1},
     };
     for (const auto& c : cases) {
@@ -265,8 +257,9 @@ TEST(BigNumConversions, DoubleToArrAndArrToFloat) {
         double value;
         V expected;
     } cases[] = {
-        {12345.5, {12.3455f, 1}}, {-500, {-0.5f, 1}},   {0.5, {0.5f, 0}},        {999.9999999, {1, 1}},
-        {1e15, {1, 5}},           {123456789.0, {123.456789f, 2}}, {-0.25, {-0.25f, 0}}, {0, {0, 0}},
+        {12345.5, {12.3455f, 1}}, {-500, {-0.5f, 1}}, {0.5, {0.5f, 0}},
+        {999.9999999, {1, 1}},    {1e15, {1, 5}},     {123456789.0, {123.456789f, 2}},
+        {-0.25, {-0.25f, 0}},     {0, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -281,7 +274,7 @@ TEST(BigNumConversions, DoubleToArrAndArrToFloat) {
 }
 
 class BigNumShowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { BigNum::LoadData(); }
     FixtureAssets assets;
 };
@@ -291,7 +284,7 @@ TEST_F(BigNumShowTest, UnitMarksAndWholeNumbers) {
         V value;
         const char* text;
     } cases[] = {
-        {{1.5f, 2}, "1.500M"},  {{999.9f, 0}, "999"},   {{-1.5f, 1}, "-1.500K"}, {{-0.5f, 0}, "0"},
+        {{1.5f, 2}, "1.500M"},    {{999.9f, 0}, "999"},           {{-1.5f, 1}, "-1.500K"}, {{-0.5f, 0}, "0"},
         {{1.0005f, 1}, "1.000K"}, {{999.9996f, 5}, "1000.000aa"}, {{0, 0}, "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(BigNum::Show(c.value), c.text) << Text(c.value);

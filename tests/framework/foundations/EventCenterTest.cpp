@@ -1,5 +1,3 @@
-#include "framework/foundations/EventCenter.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,12 +7,14 @@
 
 #include "engine/base/Log.h"
 #include "framework/foundations/BigNum.h"
+#include "framework/foundations/EventCenter.h"
 
 namespace {
 
 // A listener object that removes its callbacks when destroyed, as every panel does.
 struct Listener {
-    explicit Listener(std::vector<std::string>* log_, std::string name_) : log(log_), name(std::move(name_)) {}
+    explicit Listener(std::vector<std::string>* log_, std::string name_)
+        : log(log_), name(std::move(name_)) {}
     ~Listener() { EventCenter::RemoveAllOf(this); }
     void Hear(EventName e) {
         EventCenter::AddListener<>(e, this, [this] { log->push_back(name); });
@@ -82,10 +82,12 @@ TEST(EventCenterTest, BroadcastWithoutListenersDoesNothing) {
 TEST(EventCenterTest, CallsInOrderOfAddingWithTheArguments) {
     std::vector<std::string> log;
     int owners[3] = {};
-    EventCenter::AddListener<int, int>(EventName::ProfitLevelUp, &owners[0],
-                                       [&](int id, int n) { log.push_back("a" + std::to_string(id * 10 + n)); });
-    EventCenter::AddListener<int, int>(EventName::ProfitLevelUp, &owners[1],
-                                       [&](int id, int n) { log.push_back("b" + std::to_string(id * 10 + n)); });
+    EventCenter::AddListener<int, int>(EventName::ProfitLevelUp, &owners[0], [&](int id, int n) {
+        log.push_back("a" + std::to_string(id * 10 + n));
+    });
+    EventCenter::AddListener<int, int>(EventName::ProfitLevelUp, &owners[1], [&](int id, int n) {
+        log.push_back("b" + std::to_string(id * 10 + n));
+    });
     // The same callback added twice is called twice.
     EventCenter::AddListener<int, int>(EventName::ProfitLevelUp, &owners[0],
                                        [&](int, int) { log.push_back("a-again"); });
@@ -99,8 +101,10 @@ TEST(EventCenterTest, CallsInOrderOfAddingWithTheArguments) {
     EXPECT_EQ(log, (std::vector<std::string>{"a12", "b12"}));
 
     // Keys tell one owner's callbacks apart; removing an unknown one keeps the chain.
-    EventCenter::AddListener<int, int>(EventName::ProfitLevelUp, &owners[2], [&](int, int) { log.push_back("k1"); }, 1);
-    EventCenter::AddListener<int, int>(EventName::ProfitLevelUp, &owners[2], [&](int, int) { log.push_back("k2"); }, 2);
+    EventCenter::AddListener<int, int>(
+        EventName::ProfitLevelUp, &owners[2], [&](int, int) { log.push_back("k1"); }, 1);
+    EventCenter::AddListener<int, int>(
+        EventName::ProfitLevelUp, &owners[2], [&](int, int) { log.push_back("k2"); }, 2);
     EventCenter::RemoveListener<int, int>(EventName::ProfitLevelUp, &owners[2], 1);
     EventCenter::RemoveListener<int, int>(EventName::ProfitLevelUp, &owners[2], 7);
     log.clear();
@@ -115,21 +119,24 @@ TEST(EventCenterTest, ShapeMismatchesRaiseTheirMessagesAndChangeNothing) {
     int owner = 0;
     EventCenter::AddListener<>(EventName::UpdatePower, &owner, [] {});
     EXPECT_EQ(ErrorText([&] { EventCenter::AddListener<int>(EventName::UpdatePower, &owner, [](int) {}); }),
-              "尝试为事件UpdatePower添加不同类型的委托，当前事件所对应委托是CallBack，要添加的委托类型为CallBack<int>");
+              "尝试为事件UpdatePower添加不同类型的委托，当前事件所对应委托是CallBack，要添加的委托类型为CallB"
+              "ack<int>");
     EXPECT_EQ(EventCenter::ListenerCount(EventName::UpdatePower), 1u);
 
-    EXPECT_EQ(ErrorText([&] { EventCenter::RemoveListener<int, int>(EventName::UpdatePower, &owner); }),
-              "移除监听错误：尝试为事件UpdatePower移除不同类型的委托，当前委托类型为CallBack，要移除的委托类型为"
-              "CallBack<int, int>");
+    EXPECT_EQ(
+        ErrorText([&] { EventCenter::RemoveListener<int, int>(EventName::UpdatePower, &owner); }),
+        "移除监听错误：尝试为事件UpdatePower移除不同类型的委托，当前委托类型为CallBack，要移除的委托类型为"
+        "CallBack<int, int>");
     EXPECT_EQ(EventCenter::ListenerCount(EventName::UpdatePower), 1u);
 
     EXPECT_EQ(ErrorText([&] { EventCenter::Broadcast(EventName::UpdatePower, 5); }),
               "广播事件错误：事件UpdatePower对应的委托有不同类型");
 
     EventCenter::AddListener<BigNum::Value>(EventName::UpdateGold, &owner, [](BigNum::Value) {});
-    EXPECT_EQ(ErrorText([&] { EventCenter::AddListener<int>(EventName::UpdateGold, &owner, [](int) {}); }),
-              "尝试为事件UpdateGold添加不同类型的委托，当前事件所对应委托是CallBack<float[]>，要添加的委托类型为"
-              "CallBack<int>");
+    EXPECT_EQ(
+        ErrorText([&] { EventCenter::AddListener<int>(EventName::UpdateGold, &owner, [](int) {}); }),
+        "尝试为事件UpdateGold添加不同类型的委托，当前事件所对应委托是CallBack<float[]>，要添加的委托类型为"
+        "CallBack<int>");
     EventCenter::RemoveAllOf(&owner);
 }
 
@@ -166,11 +173,13 @@ TEST(EventCenterTest, ChainIsFixedWhenTheBroadcastStarts) {
     });
     EventCenter::AddListener<int>(EventName::FinishLevel, &removed, [&](int) { log.push_back("removed"); });
     EventCenter::Broadcast(EventName::FinishLevel, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"remover", "removed"}));  // removed one still heard this broadcast
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"remover", "removed"}));  // removed one still heard this broadcast
 
     log.clear();
     EventCenter::Broadcast(EventName::FinishLevel, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"remover", "late"}));  // ... and not the next; the added one joins
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"remover", "late"}));  // ... and not the next; the added one joins
     for (void* o : {static_cast<void*>(&remover), static_cast<void*>(&removed), static_cast<void*>(&late)})
         EventCenter::RemoveAllOf(o);
 }
@@ -206,7 +215,8 @@ TEST(EventCenterTest, DestroyedOwnerIsNeverCalledEvenMidBroadcast) {
 TEST(EventCenterTest, ErrorInACallbackEndsTheBroadcast) {
     std::vector<std::string> log;
     int a = 0, b = 0;
-    EventCenter::AddListener<int>(EventName::ConsumeDiamond, &a, [](int) { throw std::runtime_error("boom"); });
+    EventCenter::AddListener<int>(EventName::ConsumeDiamond, &a,
+                                  [](int) { throw std::runtime_error("boom"); });
     EventCenter::AddListener<int>(EventName::ConsumeDiamond, &b, [&](int) { log.push_back("b"); });
     EXPECT_THROW(EventCenter::Broadcast(EventName::ConsumeDiamond, 5), std::runtime_error);
     EXPECT_TRUE(log.empty());
@@ -225,19 +235,23 @@ TEST(EventCenterTest, NestedBroadcastsRunToCompletionFirst) {
     EventCenter::AddListener<>(EventName::UpdatePower, &b, [&] { log.push_back("power"); });
     EventCenter::Broadcast(EventName::UnlockProfit, 4);
     EXPECT_EQ(log, (std::vector<std::string>{"unlock4", "power", "after"}));
-    for (void* o : {static_cast<void*>(&a), static_cast<void*>(&b), static_cast<void*>(&c)}) EventCenter::RemoveAllOf(o);
+    for (void* o : {static_cast<void*>(&a), static_cast<void*>(&b), static_cast<void*>(&c)})
+        EventCenter::RemoveAllOf(o);
 }
 
 TEST(EventCenterTest, AllShapesUpToFiveArguments) {
     enum class Mode { One, Ten };
     int owner = 0;
     std::string got;
-    EventCenter::AddListener<Mode>(EventName::ChangeLerpLv, &owner, [&](Mode m) { got += m == Mode::Ten ? "T" : "O"; });
-    EventCenter::AddListener<BigNum::Value>(EventName::UpdateGold, &owner,
-                                            [&](BigNum::Value v) { got += std::to_string(static_cast<int>(v[1])); });
+    EventCenter::AddListener<Mode>(EventName::ChangeLerpLv, &owner,
+                                   [&](Mode m) { got += m == Mode::Ten ? "T" : "O"; });
+    EventCenter::AddListener<BigNum::Value>(EventName::UpdateGold, &owner, [&](BigNum::Value v) {
+        got += std::to_string(static_cast<int>(v[1]));
+    });
     EventCenter::AddListener<int, float, std::string, bool, int>(
-        EventName::unknow_0, &owner,
-        [&](int a, float b, std::string c, bool d, int e) { got += std::to_string(a + e) + c + (d ? "y" : "n") + (b > 1 ? "+" : "-"); });
+        EventName::unknow_0, &owner, [&](int a, float b, std::string c, bool d, int e) {
+            got += std::to_string(a + e) + c + (d ? "y" : "n") + (b > 1 ? "+" : "-");
+        });
     EventCenter::Broadcast(EventName::ChangeLerpLv, Mode::Ten);
     const BigNum::Value gold{1.5f, 3};
     EventCenter::Broadcast(EventName::UpdateGold, gold);

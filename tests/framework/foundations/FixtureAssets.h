@@ -1,6 +1,7 @@
 #pragma once
-// A temporary asset root holding a small, valid set of every table the model reads, plus an in-memory preference
-// store and a fake clock, installed for the lifetime of the object. Tests rewrite single tables to provoke faults.
+// A temporary asset root holding a small, valid set of every table the model reads, plus an in-memory
+// preference store and a fake clock, installed for the lifetime of the object. Tests rewrite single tables to
+// provoke faults.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,7 +19,7 @@
 #include "framework/foundations/Model.h"
 
 class FixtureAssets {
-public:
+  public:
     FixtureAssets()
         : previousRoot_(eng::Resources::Root()),
           previousStore_(eng::PrefStore::HasCurrent() ? &eng::PrefStore::Current() : nullptr),
@@ -90,34 +91,39 @@ public:
     static std::map<std::string, std::vector<std::string>> DefaultTables() {
         return {
             {"Data/count",
-             {R"({"id":0,"mark":"","parm":0})", R"({"id":1,"mark":"K","parm":1})", R"({"id":2,"mark":"M","parm":2})",
-              R"({"id":3,"mark":"B","parm":3})", R"({"id":4,"mark":"T","parm":4})",
-              R"({"id":5,"mark":"aa","parm":5})"}},
+             {R"({"id":0,"mark":"","parm":0})", R"({"id":1,"mark":"K","parm":1})",
+              R"({"id":2,"mark":"M","parm":2})", R"({"id":3,"mark":"B","parm":3})",
+              R"({"id":4,"mark":"T","parm":4})", R"({"id":5,"mark":"aa","parm":5})"}},
             {"Data/language_Chinese", {R"({"id":1,"note":"金币"})", R"({"id":2,"note":"钻石"})"}},
             {"Data/language_ChineseTraditional", {R"({"id":1,"note":"金幣"})", R"({"id":2,"note":"鑽石"})"}},
             {"Data/upgrade",
              {R"({"id":0,"name":1,"unlock":[0,0],"levelUp":1.07,"outputUp":[1,0],"initialSpeed":1,"initialPower":10,"attr":0,"backdrop":"bg0","head":"h0","skillPic":"s0","skeleton":"k0","debut":"d0","desc":2,"character":1})",
               R"({"id":1,"name":2,"unlock":[60,0],"levelUp":1.15,"outputUp":[60,0],"initialSpeed":3,"initialPower":20,"attr":1})",
               R"({"id":2,"name":1,"unlock":[720,1],"levelUp":1.14,"outputUp":[5,1],"initialSpeed":6,"initialPower":30,"attr":4})"}},
-            {"Data/monster", {R"({"id":0,"name":1,"pic":"m0","attrId":2,"skeleton":"ms0"})",
-                              R"({"id":5,"name":2,"pic":"m5","attrId":3,"skeleton":"ms5"})"}},
+            {"Data/monster",
+             {R"({"id":0,"name":1,"pic":"m0","attrId":2,"skeleton":"ms0"})",
+              R"({"id":5,"name":2,"pic":"m5","attrId":3,"skeleton":"ms5"})"}},
             {"Data/chapter",
              {R"({"id":0,"chapter":[1,1],"chapterMap":"c1","levelMap":"l1","level":1,"monster":[[0,10],[5,12]],"type":0,"award":[0,60],"pos":[1.5,-2]})",
               R"({"id":1,"chapter":[1,2],"monster":[[0,20]],"type":1,"award":[1,10]})"}},
-            {"Data/reincarnated", {R"({"id":0,"time":0,"param":"2#0"})", R"({"id":1,"time":0,"param":"5#0"})"}},
+            {"Data/reincarnated",
+             {R"({"id":0,"time":0,"param":"2#0"})", R"({"id":1,"time":0,"param":"5#0"})"}},
             {"Data/wanted",
              {R"({"id":0,"monsterId":5,"desc":2,"pic":"w0","hp":1000,"level":3,"star":2,"award":[4,10],"card1":"0#1","card2":"1"})"}},
             {"Data/dialogue", {R"({"id":3,"word":[[0,1],[1,2]]})"}},
-            {"Data/character", {R"({"id":0,"name":1,"skeleton":"ch0"})", R"({"id":1,"name":2,"skeleton":"ch1"})"}},
+            {"Data/character",
+             {R"({"id":0,"name":1,"skeleton":"ch0"})", R"({"id":1,"name":2,"skeleton":"ch1"})"}},
             {"Data/target",
              {R"({"id":0,"camp0":[10,0,1,2,3,1,0.5],"camp10":[25,0,1,2,0.1]})",
-              R"({"id":1,"camp0":[25,1,2,1.5,3,1,0],"camp1":[10,1,1,2,3,1,0],"camp10":[50,1,2,2,0]})", R"({"id":2})"}},
+              R"({"id":1,"camp0":[25,1,2,1.5,3,1,0],"camp1":[10,1,1,2,3,1,0],"camp10":[50,1,2,2,0]})",
+              R"({"id":2})"}},
             {"Data/invest", {R"({"id":0,"compId":0,"type":1,"parm":2,"amount":[5,1]})"}},
             {"Data/powerUp", {R"({"id":0,"name":1,"parm":2,"price":100,"type":4,"pic":"p0"})"}},
             {"Data/item",
              {R"({"id":0,"character":0,"type":1,"param":2,"gorgeous":10,"normal":20,"quality":0})",
               R"({"id":1,"character":1,"type":2,"param":3,"gorgeous":5,"normal":5,"quality":1})"}},
-            {"Data/awaken", {R"({"id":0,"multiplying":[2,3,4,5],"price":["1#2","1.5#3"],"pic":["a0","a1"]})"}},
+            {"Data/awaken",
+             {R"({"id":0,"multiplying":[2,3,4,5],"price":["1#2","1.5#3"],"pic":["a0","a1"]})"}},
             // The prize wheel has six slots.
             {"Data/draw",
              {R"({"id":0,"award":[0,1],"prob":10})", R"({"id":1,"award":[1,50],"prob":5})",
@@ -138,7 +144,8 @@ public:
         std::vector<std::string> rows = {
             R"({"id":0,"desc":1,"parm":[5,10],"awardMoney":10,"awardBrick":0,"pic":"dt","type":1001,"compId":0})"};
         for (int id = 1; id < 12; ++id)
-            rows.push_back(R"({"id":)" + std::to_string(id) + R"(,"desc":1,"parm":[1,2],"awardMoney":5,"type":1004})");
+            rows.push_back(R"({"id":)" + std::to_string(id) +
+                           R"(,"desc":1,"parm":[1,2],"awardMoney":5,"type":1004})");
         return rows;
     }
     static std::vector<std::string> AchievementRows() {
@@ -151,19 +158,37 @@ public:
     }
 
     static std::vector<std::pair<std::string, std::string>> DefaultGlobals() {
-        return {{"initialGold", "100#0"},     {"cashForReincarnated1", "1#3"}, {"offlineIncomeMin", "300"},
-                {"offlineIncomeMax", "7200"}, {"offlineIncomeAd", "2"},        {"signInAward", "3600#50"},
-                {"InterstitialAdOpen", "3"},  {"InterstitialAdTimes", "2"},    {"InterstitialAdSeconds", "30.5"},
-                {"InterstitialAdGems", "20"}, {"itemMaxTime", "600"},          {"cashCDperMinute", "5#10"},
-                {"cashForReincarnated2", "2.5"}, {"reincarnatedCD", "3600"},   {"reincarnatedADs", "1.5"},
-                {"Block1", "0.1"},            {"Block2", "0.25"},              {"wantedDailyTimes", "5"},
-                {"drawCD", "600"},            {"normalSum", "100"},            {"gorgeousSum", "15"},
-                {"normalDaily", "3"},         {"normalAward", "1#0"},          {"gorgeousAward", "5#0"},
-                {"gorgeousPrice", "100#200#300"}, {"normalCD", "60#120"},      {"firstCardItem", "1"},
+        return {{"initialGold", "100#0"},
+                {"cashForReincarnated1", "1#3"},
+                {"offlineIncomeMin", "300"},
+                {"offlineIncomeMax", "7200"},
+                {"offlineIncomeAd", "2"},
+                {"signInAward", "3600#50"},
+                {"InterstitialAdOpen", "3"},
+                {"InterstitialAdTimes", "2"},
+                {"InterstitialAdSeconds", "30.5"},
+                {"InterstitialAdGems", "20"},
+                {"itemMaxTime", "600"},
+                {"cashCDperMinute", "5#10"},
+                {"cashForReincarnated2", "2.5"},
+                {"reincarnatedCD", "3600"},
+                {"reincarnatedADs", "1.5"},
+                {"Block1", "0.1"},
+                {"Block2", "0.25"},
+                {"wantedDailyTimes", "5"},
+                {"drawCD", "600"},
+                {"normalSum", "100"},
+                {"gorgeousSum", "15"},
+                {"normalDaily", "3"},
+                {"normalAward", "1#0"},
+                {"gorgeousAward", "5#0"},
+                {"gorgeousPrice", "100#200#300"},
+                {"normalCD", "60#120"},
+                {"firstCardItem", "1"},
                 {"unusedKey", "anything"}};
     }
 
-private:
+  private:
     void WriteGlobals() {
         std::vector<std::string> rows;
         for (const auto& [key, value] : globals_)

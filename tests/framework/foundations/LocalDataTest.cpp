@@ -1,16 +1,15 @@
-#include "framework/foundations/LocalData.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "framework/foundations/LocalData.h"
 
 namespace {
 
 class LocalDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         store = eng::PrefStore::InMemory();
         eng::PrefStore::SetCurrent(store.get());
@@ -73,8 +72,9 @@ TEST_F(LocalDataTest, PrefixFollowsTheProjectCode) {
 }
 
 TEST_F(LocalDataTest, BoolReadsTrueOnlyForTrueInAnyCase) {
-    const std::pair<const char*, bool> cases[] = {{"True", true}, {"true", true}, {"TRUE", true}, {"False", false},
-                                                  {"", false},    {"yes", false}, {"1", false},   {"Truee", false}};
+    const std::pair<const char*, bool> cases[] = {{"True", true},   {"true", true},  {"TRUE", true},
+                                                  {"False", false}, {"", false},     {"yes", false},
+                                                  {"1", false},     {"Truee", false}};
     for (const auto& [text, expected] : cases) {
         store->SetString("Project_xflagBool", text);
         EXPECT_EQ(LocalData::GetBool("flag"), expected) << '"' << text << '"';

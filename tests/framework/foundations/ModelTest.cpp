@@ -1,5 +1,3 @@
-#include "framework/foundations/Model.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,12 +7,13 @@
 #include "engine/base/Log.h"
 #include "engine/res/SpriteCatalog.h"
 #include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
 #include "tests/framework/foundations/FixtureAssets.h"
 
 namespace {
 
 class ModelTest : public ::testing::Test {
-protected:
+  protected:
     // The what() of the ConfigError the build stops with.
     std::string BuildError(const Model::BuildOptions& options = {}) {
         try {
@@ -25,7 +24,9 @@ protected:
         }
         return "(built)";
     }
-    static bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+    static bool StartsWith(const std::string& text, const std::string& start) {
+        return text.rfind(start, 0) == 0;
+    }
 
     FixtureAssets assets;
 };
@@ -74,8 +75,8 @@ TEST_F(ModelTest, TargetListsCollectEachCampInTableOrder) {
 
 TEST_F(ModelTest, LanguageTableFollowsTheDevice) {
     const std::pair<const char*, const char*> cases[] = {
-        {"zh-Hans", "金币"}, {"zh", "金币"}, {"en", "金币"}, {"ja-JP", "金币"}, {"zh-Hant", "金幣"},
-        {"zh-Hant-TW", "金幣"}, {"zh-TW", "金幣"}, {"zh-HK", "金幣"},
+        {"zh-Hans", "金币"}, {"zh", "金币"},         {"en", "金币"},    {"ja-JP", "金币"},
+        {"zh-Hant", "金幣"}, {"zh-Hant-TW", "金幣"}, {"zh-TW", "金幣"}, {"zh-HK", "金幣"},
     };
     for (const auto& [tag, text] : cases) {
         Model& m = Model::Build({.systemLanguage = tag});
@@ -89,22 +90,31 @@ TEST_F(ModelTest, BadTablesStopTheBuildNamingFileAndLine) {
         std::vector<std::string> rows;
         const char* error;
     } cases[] = {
-        {"Data/upgrade", {R"({"id":0})", R"({"id":1})", R"({"id":0})"},
+        {"Data/upgrade",
+         {R"({"id":0})", R"({"id":1})", R"({"id":0})"},
          "Data/upgrade.json:4: a second row with id 0 (first on line 2)"},
-        {"Data/upgrade", {R"({"id":0})", R"({"id":2})"},
+        {"Data/upgrade",
+         {R"({"id":0})", R"({"id":2})"},
          "Data/upgrade.json:3: id 1 is missing; the ids of this table must run from 0 without gaps"},
         {"Data/achiv", {R"({"id":1})"}, "Data/achiv.json:2: id 0 is missing"},
         {"Data/item", {R"({"id":-1})", R"({"id":0})"}, "Data/item.json:2: id -1 is below 0"},
-        {"Data/language_Chinese", {R"({"id":1,"note":"a"})", R"({"id":1,"note":"b"})"},
+        {"Data/language_Chinese",
+         {R"({"id":1,"note":"a"})", R"({"id":1,"note":"b"})"},
          "Data/language_Chinese.json:3: a second text with id 1"},
-        {"Data/reincarnated", {R"({"id":0,"param":"2"})"},
+        {"Data/reincarnated",
+         {R"({"id":0,"param":"2"})"},
          "Data/reincarnated.json:2: field \"param\" must be a big number"},
-        {"Data/awaken", {R"({"id":0,"multiplying":[2,3,4,5],"price":["1#2","x"]})"}, "Data/awaken.json:2: every entry of \"price\""},
-        {"Data/upgrade", {R"({"id":0,"unlock":[1,9]})"},
+        {"Data/awaken",
+         {R"({"id":0,"multiplying":[2,3,4,5],"price":["1#2","x"]})"},
+         "Data/awaken.json:2: every entry of \"price\""},
+        {"Data/upgrade",
+         {R"({"id":0,"unlock":[1,9]})"},
          "Data/upgrade.json:2: unlock {1, 9} reaches weight 9, which has no unit mark in Data/count.json"},
-        {"Data/invest", {R"({"id":0,"type":1,"amount":[5000,5]})"},
+        {"Data/invest",
+         {R"({"id":0,"type":1,"amount":[5000,5]})"},
          "Data/invest.json:2: amount {5000, 5} reaches weight 6"},  // normalised: {5, 6}
-        {"Data/count", {R"({"id":0,"mark":"","parm":0})", R"({"id":2,"mark":"M","parm":2})"},
+        {"Data/count",
+         {R"({"id":0,"mark":"","parm":0})", R"({"id":2,"mark":"M","parm":2})"},
          "Data/count.json: no unit mark for weight 1"},
         {"Data/count", {R"({"id":0,"mark":"K","parm":1})"}, "Data/count.json: no unit mark for weight 0"},
         {"Data/count", {}, "Data/count.json:2: the table has no rows"},
@@ -113,25 +123,31 @@ TEST_F(ModelTest, BadTablesStopTheBuildNamingFileAndLine) {
         {"Data/target",
          {R"({"id":0,"camp0":[10,0,1,2,3,1],"camp10":[25,0,1,2,0.1]})", R"({"id":1,"camp10":[50,0,1,2,0]})"},
          "Data/target.json:2: field \"camp0\" needs 7 numbers, not 6"},
-        {"Data/target", {R"({"id":0,"camp10":[25,0,1,2]})", R"({"id":1,"camp10":[50,0,1,2,0]})"},
+        {"Data/target",
+         {R"({"id":0,"camp10":[25,0,1,2]})", R"({"id":1,"camp10":[50,0,1,2,0]})"},
          "Data/target.json:2: field \"camp10\" needs 5 numbers, not 4"},
         {"Data/target",
          {R"({"id":0,"camp3":[10,3,1,2,3,1,0],"camp10":[25,0,1,2,0]})",
           R"({"id":1,"camp3":[10,3,1,2,3,1,0],"camp10":[50,0,1,2,0]})"},
          "Data/target.json:3: field \"camp3\": levels must rise within a list (10 then 10)"},
-        {"Data/target", {R"({"id":0,"camp10":[25,0,1,0,0]})", R"({"id":1,"camp10":[50,0,1,2,0]})"},
+        {"Data/target",
+         {R"({"id":0,"camp10":[25,0,1,0,0]})", R"({"id":1,"camp10":[50,0,1,2,0]})"},
          "Data/target.json:2: field \"camp10\": the multiplier [3] must be above 0"},
         {"Data/target",
          {R"({"id":0,"camp2":[10,10,1,2,3,1,0],"camp10":[25,0,1,2,0]})", R"({"id":1,"camp10":[50,0,1,2,0]})"},
          "Data/target.json:2: field \"camp2\": [1] must name a profit item 0 to 9"},
-        {"Data/target", {R"({"id":0,"camp10":[25,0,1,2,0]})"},
+        {"Data/target",
+         {R"({"id":0,"camp10":[25,0,1,2,0]})"},
          "Data/target.json: \"camp10\" (every item's targets) needs at least two rows"},
         {"Data/invest", {}, "Data/invest.json:2: the table has no rows"},
-        {"Data/invest", {R"({"id":0,"type":1,"amount":[1,0]})", R"({"id":1,"type":4,"amount":[1,0]})"},
+        {"Data/invest",
+         {R"({"id":0,"type":1,"amount":[1,0]})", R"({"id":1,"type":4,"amount":[1,0]})"},
          "Data/invest.json:3: field \"type\" must be 1 (income), 2 (cost cut) or 3 (honour), not 4"},
-        {"Data/reincarnated", {R"({"id":0,"param":"2#0"})", R"({"id":2,"param":"3#0"})"},
+        {"Data/reincarnated",
+         {R"({"id":0,"param":"2#0"})", R"({"id":2,"param":"3#0"})"},
          "Data/reincarnated.json:3: id 1 is missing"},
-        {"Data/awaken", {R"({"id":0,"multiplying":[2,3,4],"price":["1#2"]})"},
+        {"Data/awaken",
+         {R"({"id":0,"multiplying":[2,3,4],"price":["1#2"]})"},
          "Data/awaken.json:2: field \"multiplying\" needs one multiplier for each of the four marks"},
     };
     for (const auto& c : cases) {
@@ -149,19 +165,28 @@ TEST_F(ModelTest, NamesOfTextsAndOtherTablesMustResolve) {
         std::vector<std::string> rows;
         const char* error;
     } cases[] = {
-        {"Data/upgrade", {R"({"id":0,"name":-13,"levelUp":1.1,"initialSpeed":1})"},
-         "Data/upgrade.json:2: field \"name\": the language table Data/language_Chinese.json has no text -13"},
-        {"Data/wanted", {R"({"id":0,"monsterId":7})"},
+        {"Data/upgrade",
+         {R"({"id":0,"name":-13,"levelUp":1.1,"initialSpeed":1})"},
+         "Data/upgrade.json:2: field \"name\": the language table Data/language_Chinese.json has no text "
+         "-13"},
+        {"Data/wanted",
+         {R"({"id":0,"monsterId":7})"},
          "Data/wanted.json:2: field \"monsterId\": Data/monster.json has no row with id 7"},
-        {"Data/wanted", {R"({"id":0,"monsterId":0,"card1":"0#9"})"},
+        {"Data/wanted",
+         {R"({"id":0,"monsterId":0,"card1":"0#9"})"},
          "Data/wanted.json:2: field \"card1\": Data/item.json has no row with id 9"},
-        {"Data/wanted", {R"({"id":0,"monsterId":0,"card2":"x"})"},
+        {"Data/wanted",
+         {R"({"id":0,"monsterId":0,"card2":"x"})"},
          "Data/wanted.json:2: field \"card2\": Data/item.json has no row with id x"},
-        {"Data/chapter", {R"({"id":0,"monster":[[0,10],[6,12]]})"},
+        {"Data/chapter",
+         {R"({"id":0,"monster":[[0,10],[6,12]]})"},
          "Data/chapter.json:2: field \"monster\": Data/monster.json has no row with id 6"},
-        {"Data/dialogue", {R"({"id":0,"word":[[0,1]]})", R"({"id":1,"word":[[1,2],[0,77]]})"},
-         "Data/dialogue.json:3: field \"word\": the language table Data/language_Chinese.json has no text 77"},
-        {"Data/dialogue", {R"({"id":0,"word":[[4,1]]})"},
+        {"Data/dialogue",
+         {R"({"id":0,"word":[[0,1]]})", R"({"id":1,"word":[[1,2],[0,77]]})"},
+         "Data/dialogue.json:3: field \"word\": the language table Data/language_Chinese.json has no text "
+         "77"},
+        {"Data/dialogue",
+         {R"({"id":0,"word":[[4,1]]})"},
          "Data/dialogue.json:2: field \"word\": Data/character.json has no row with id 4"},
     };
     for (const auto& c : cases) {
@@ -180,16 +205,20 @@ TEST_F(ModelTest, CheckedResourcesMustExistInTheAssets) {
         std::ofstream(assets.root + "/" + path) << text;
         eng::SpriteCatalog::Reset();
     };
-    EXPECT_TRUE(StartsWith(BuildError(options),
-                           "Data/upgrade.json:2: field \"backdrop\": no template Prefab/ProfitBg/bg0 in the assets"));
+    EXPECT_TRUE(
+        StartsWith(BuildError(options),
+                   "Data/upgrade.json:2: field \"backdrop\": no template Prefab/ProfitBg/bg0 in the assets"));
     write("Prefab/ProfitBg/bg0.json", "{}");
-    EXPECT_TRUE(StartsWith(BuildError(options), "Data/upgrade.json:2: field \"head\": no sprite Atlas/sprite:h0, "
-                                                "Atlas/otherSprite:h0 or Atlas/role:h0 in the assets"));
-    write("Atlas/role.json", R"({"pages":["Atlas/role_0.png"],"sprites":{"h0":{"x":0,"y":0,"w":1,"h":1}}})");
-    EXPECT_TRUE(StartsWith(BuildError(options), "Data/upgrade.json:2: field \"skillPic\": no sprite SkillRole/s0"));
-    write("SkillRole/s0.json", R"({"texture":"SkillRole/s0.png","w":1,"h":1})");
     EXPECT_TRUE(StartsWith(BuildError(options),
-                           "Data/upgrade.json:2: field \"skeleton\": no skeleton SkeletonData/Role/k0 in the assets"));
+                           "Data/upgrade.json:2: field \"head\": no sprite Atlas/sprite:h0, "
+                           "Atlas/otherSprite:h0 or Atlas/role:h0 in the assets"));
+    write("Atlas/role.json", R"({"pages":["Atlas/role_0.png"],"sprites":{"h0":{"x":0,"y":0,"w":1,"h":1}}})");
+    EXPECT_TRUE(
+        StartsWith(BuildError(options), "Data/upgrade.json:2: field \"skillPic\": no sprite SkillRole/s0"));
+    write("SkillRole/s0.json", R"({"texture":"SkillRole/s0.png","w":1,"h":1})");
+    EXPECT_TRUE(StartsWith(
+        BuildError(options),
+        "Data/upgrade.json:2: field \"skeleton\": no skeleton SkeletonData/Role/k0 in the assets"));
     // Unchecked, the same assets build.
     EXPECT_EQ(BuildError(), "(built)");
     eng::SpriteCatalog::Reset();
@@ -197,7 +226,8 @@ TEST_F(ModelTest, CheckedResourcesMustExistInTheAssets) {
 
 TEST_F(ModelTest, FinalLineBreakStopsTheBuildAtThatTable) {
     assets.WriteRaw("Data/chapter", "[\n{\"id\":0}\n]\n");
-    EXPECT_TRUE(StartsWith(BuildError(), "Data/chapter.json:4: the table must end with \"]\" alone on its last line"));
+    EXPECT_TRUE(StartsWith(BuildError(),
+                           "Data/chapter.json:4: the table must end with \"]\" alone on its last line"));
 }
 
 TEST_F(ModelTest, MissingTableStopsTheBuild) {
@@ -205,7 +235,8 @@ TEST_F(ModelTest, MissingTableStopsTheBuild) {
     EXPECT_TRUE(StartsWith(BuildError(), "Data/arenaAward.json: cannot read the table"));
     EXPECT_TRUE(StartsWith(BuildError({.systemLanguage = "zh-Hant"}), "Data/arenaAward.json"));
     std::filesystem::remove(assets.root + "/Data/language_ChineseTraditional.json");
-    EXPECT_TRUE(StartsWith(BuildError({.systemLanguage = "zh-Hant"}), "Data/language_ChineseTraditional.json"));
+    EXPECT_TRUE(
+        StartsWith(BuildError({.systemLanguage = "zh-Hant"}), "Data/language_ChineseTraditional.json"));
 }
 
 TEST_F(ModelTest, GlobalSettingsTheGameReadsMustExistAndParse) {
@@ -217,12 +248,16 @@ TEST_F(ModelTest, GlobalSettingsTheGameReadsMustExistAndParse) {
         {"initialGold", nullptr, "Data/global.json: the setting \"initialGold\" is missing"},
         {"initialGold", "100", "Data/global.json:2: the setting \"initialGold\" must be a big number"},
         {"initialGold", "1#2.5", "Data/global.json:2: the setting \"initialGold\" must be a big number"},
-        {"cashForReincarnated1", "1#20", "Data/global.json:3: cashForReincarnated1 \"1#20\" reaches weight 20"},
-        {"offlineIncomeMin", "5 min", "Data/global.json:4: the setting \"offlineIncomeMin\" must be a whole number"},
+        {"cashForReincarnated1", "1#20",
+         "Data/global.json:3: cashForReincarnated1 \"1#20\" reaches weight 20"},
+        {"offlineIncomeMin", "5 min",
+         "Data/global.json:4: the setting \"offlineIncomeMin\" must be a whole number"},
         {"Block1", "0,1", "Data/global.json:17: the setting \"Block1\" must be a decimal number"},
         {"signInAward", "3600", "Data/global.json:7: the setting \"signInAward\" must be two whole numbers"},
-        {"normalCD", "", "Data/global.json:27: the setting \"normalCD\" must be whole numbers joined by \"#\""},
-        {"firstCardItem", "9", "Data/global.json:28: the setting \"firstCardItem\" must be a card id of Data/item"},
+        {"normalCD", "",
+         "Data/global.json:27: the setting \"normalCD\" must be whole numbers joined by \"#\""},
+        {"firstCardItem", "9",
+         "Data/global.json:28: the setting \"firstCardItem\" must be a card id of Data/item"},
         {"wantedDailyTimes", nullptr, "Data/global.json: the setting \"wantedDailyTimes\" is missing"},
         {"gorgeousPrice", nullptr, "Data/global.json: the setting \"gorgeousPrice\" is missing"},
     };
@@ -291,8 +326,8 @@ TEST_F(ModelTest, FirstRunWritesTheDefaultsAndTheMarkerLast) {
     EXPECT_EQ(LocalData::GetBigNum("transmigrationTotalRate", {-1, -1}), (BigNum::Value{1, 0}));
     EXPECT_EQ(LocalData::GetBigNum("honor", {-1, -1}), (BigNum::Value{0, 0}));
     EXPECT_EQ(LocalData::GetString("wantedTime"), "0001/1/1");
-    for (const char* key : {"diamond", "ads", "onlineTime", "transmigrationCount", "level", "wantedDeath_0",
-                            "wantedCount"})
+    for (const char* key :
+         {"diamond", "ads", "onlineTime", "transmigrationCount", "level", "wantedDeath_0", "wantedCount"})
         EXPECT_TRUE(s.HasKey(std::string("Project_x") + key)) << key;
     // Left for their owners to write.
     for (const char* key : {"Project_xnowDayTime", "Project_xfuncUnlock_0", "Project_xtotalDiamond",
@@ -311,7 +346,7 @@ TEST_F(ModelTest, SecondStartSkipsEveryDefault) {
 
 // A clock that fails, to break the first run half-way.
 class BrokenClock final : public eng::Clock {
-public:
+  public:
     eng::DateTime LocalNow() const override { throw std::runtime_error("clock unavailable"); }
     int64_t UtcSeconds() const override { return 0; }
 };

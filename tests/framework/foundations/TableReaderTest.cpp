@@ -1,11 +1,10 @@
-#include "framework/foundations/TableReader.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
 #include "framework/foundations/Achievement.h"
 #include "framework/foundations/Chapter.h"
 #include "framework/foundations/Profit.h"
+#include "framework/foundations/TableReader.h"
 #include "framework/foundations/Target.h"
 #include "framework/foundations/TextParse.h"
 #include "tests/framework/foundations/FixtureAssets.h"
@@ -22,19 +21,20 @@ std::string ErrorOf(const std::function<void()>& f) {
 }
 
 class TableReaderTest : public ::testing::Test {
-protected:
+  protected:
     FixtureAssets assets;
 };
 
 TEST_F(TableReaderTest, MapsRowsByKeyIgnoringUnknownKeysAndTheSeparator) {
-    assets.WriteRaw("Data/t",
-                    "[\r\n"
-                    R"({"id":4,"name":7,"unlock":[1.5,2],"levelUp":1.07,"attr":3,"head":"h","extra":[1,{"x":2}]},)"
-                    "\r\n"
-                    R"(  {"id":5} , )"
-                    "\n"
-                    R"({"skeleton":"s"})"
-                    "\n]");
+    assets.WriteRaw(
+        "Data/t",
+        "[\r\n"
+        R"({"id":4,"name":7,"unlock":[1.5,2],"levelUp":1.07,"attr":3,"head":"h","extra":[1,{"x":2}]},)"
+        "\r\n"
+        R"(  {"id":5} , )"
+        "\n"
+        R"({"skeleton":"s"})"
+        "\n]");
     const auto rows = TableReader::Read<Profit>("Data/t");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].line, 2);
@@ -53,7 +53,8 @@ TEST_F(TableReaderTest, MapsRowsByKeyIgnoringUnknownKeysAndTheSeparator) {
 }
 
 TEST_F(TableReaderTest, NestedArraysEnumsAndOptionalFields) {
-    assets.Write("Data/t", {R"({"id":1,"chapter":[2,3],"monster":[[0,10],[5,-2]],"award":[1,0.5],"pos":[]})"});
+    assets.Write("Data/t",
+                 {R"({"id":1,"chapter":[2,3],"monster":[[0,10],[5,-2]],"award":[1,0.5],"pos":[]})"});
     const auto chapter = TableReader::Read<Chapter>("Data/t").at(0).record;
     EXPECT_EQ(chapter.monster, (std::vector<std::vector<int>>{{0, 10}, {5, -2}}));
     EXPECT_EQ(chapter.award, (std::vector<float>{1, 0.5f}));
@@ -85,9 +86,10 @@ TEST_F(TableReaderTest, UnknownKeysAreWarnedOncePerFileAndKey) {
     std::vector<std::string> warnings;
     for (const auto& e : log.entries)
         if (e.level == eng::LogLevel::Warning) warnings.push_back(e.message);
-    EXPECT_EQ(warnings, (std::vector<std::string>{
-                            "Data/t.json:2: key \"skelton\" is no field of this table and is ignored (misspelt?)",
-                            "Data/t.json:3: key \"nmae\" is no field of this table and is ignored (misspelt?)"}));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "Data/t.json:2: key \"skelton\" is no field of this table and is ignored (misspelt?)",
+                  "Data/t.json:3: key \"nmae\" is no field of this table and is ignored (misspelt?)"}));
 }
 
 TEST_F(TableReaderTest, FaultsNameTheFileAndLine) {
@@ -95,27 +97,32 @@ TEST_F(TableReaderTest, FaultsNameTheFileAndLine) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"[\n{\"id\":0}\n]\n", "Data/t.json:4: the table must end with \"]\" alone on its last line, with no line"},
+        {"[\n{\"id\":0}\n]\n",
+         "Data/t.json:4: the table must end with \"]\" alone on its last line, with no line"},
         {"", "Data/t.json:1: the table is empty"},
         {"[]", "Data/t.json:1: the first line must be \"[\" alone, not \"[]\""},
         {" [\n{\"id\":0}\n]", "Data/t.json:1: the first line must be \"[\" alone"},
         {"[", "Data/t.json:1: the last line must be \"]\" alone, not \"[\""},
         // Cut short: inside a row, after a row, after a line break.
-        {"[\n{\"id\":0},\n{\"id\":1,\"na", "Data/t.json:3: the last line must be \"]\" alone, not \"{\"id\":1,\"na\" (is"},
+        {"[\n{\"id\":0},\n{\"id\":1,\"na",
+         "Data/t.json:3: the last line must be \"]\" alone, not \"{\"id\":1,\"na\" (is"},
         {"[\n{\"id\":0},\n{\"id\":1}", "Data/t.json:3: the last line must be \"]\" alone"},
         {"[\n{\"id\":0},\n", "Data/t.json:3: the table must end with \"]\""},
         {"[\n{\"id\":0}\n] ", "Data/t.json:3: the last line must be \"]\" alone"},
         {"[\n{\"id\":0},\n\n]", "Data/t.json:3: not a JSON object"},
         // Two rows on one line, or anything else after the object.
-        {"[\n{\"id\":0},{\"id\":1},\n]", "Data/t.json:2: only a comma may follow the row's object, not \",{\"id\":1},\""},
+        {"[\n{\"id\":0},{\"id\":1},\n]",
+         "Data/t.json:2: only a comma may follow the row's object, not \",{\"id\":1},\""},
         {"[\n{\"id\":0} {\"id\":1}\n]", "Data/t.json:2: only a comma may follow"},
         {"[\n{\"id\":0},,\n]", "Data/t.json:2: only a comma may follow"},
         {"[\n{\"id\":0}]\n]", "Data/t.json:2: only a comma may follow"},
-        {"[\n{\"id\":0,\"head\":\"}\"} x\n]", "Data/t.json:2: only a comma may follow the row's object, not \" x\""},
+        {"[\n{\"id\":0,\"head\":\"}\"} x\n]",
+         "Data/t.json:2: only a comma may follow the row's object, not \" x\""},
         {"[\n{\"id\":\"0\"}\n]", "Data/t.json:2: field \"id\" must be a 32-bit whole number"},
         {"[\n{\"id\":1}\n{\"id\":3.0}\n]", "Data/t.json:3: field \"id\" must be a 32-bit whole number"},
         {"[\n{\"id\":4294967296}\n]", "Data/t.json:2: field \"id\" must be a 32-bit whole number"},
-        {"[\n{\"unlock\":[1,2,3]}\n]", "Data/t.json:2: field \"unlock\" must be a big number [mantissa, weight]"},
+        {"[\n{\"unlock\":[1,2,3]}\n]",
+         "Data/t.json:2: field \"unlock\" must be a big number [mantissa, weight]"},
         {"[\n{\"unlock\":5}\n]", "Data/t.json:2: field \"unlock\" must be a big number"},
         {"[\n{\"unlock\":[1,1.5]}\n]", "Data/t.json:2: field \"unlock\" must be a big number"},
         {"[\n{\"unlock\":[1,-1]}\n]", "Data/t.json:2: field \"unlock\" must be a big number"},
@@ -131,7 +138,8 @@ TEST_F(TableReaderTest, FaultsNameTheFileAndLine) {
         const std::string error = ErrorOf([] { TableReader::Read<Profit>("Data/t"); });
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << "table " << c.text << "\ngave " << error;
     }
-    EXPECT_EQ(ErrorOf([] { TableReader::Read<Profit>("Data/none"); }).rfind("Data/none.json: cannot read", 0), 0u);
+    EXPECT_EQ(ErrorOf([] { TableReader::Read<Profit>("Data/none"); }).rfind("Data/none.json: cannot read", 0),
+              0u);
 }
 
 TEST(TextParseTest, StrictNumbers) {

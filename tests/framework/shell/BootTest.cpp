@@ -8,10 +8,10 @@
 #include "framework/ads/ADS_Mediarix.h"
 #include "framework/ads/AFSDK.h"
 #include "framework/ads/AdsController.h"
-#include "framework/shell/Controller.h"
 #include "framework/foundations/LocalData.h"
-#include "framework/shell/LoadingPanel.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/Controller.h"
+#include "framework/shell/LoadingPanel.h"
 #include "framework/shell/View.h"
 #include "tests/support/GameHarness.h"
 
@@ -63,7 +63,8 @@ TEST(Boot, ModelIsBuiltAtItsPointAndActivationWaitsForTheFullBar) {
     LoadingPanel* lp = Loading(game);
     ASSERT_NE(lp, nullptr);
     const float point = lp->loadModelPoint;
-    // Frame by frame: the model comes in the first frame whose fill reaches the point, activation only from 0.98.
+    // Frame by frame: the model comes in the first frame whose fill reaches the point, activation only from
+    // 0.98.
     while (!lp->isLoadModel) {
         EXPECT_LT(lp->progress->fillAmount, point);
         EXPECT_FALSE(lp->async->allowSceneActivation);
@@ -142,10 +143,8 @@ TEST(Boot, AnalyticsStartsWithTheOnceOnlyPropertiesAndTheChannelSetting) {
 
 TEST(Boot, ChannelSettingAcceptsNamesAndNumbers) {
     const std::pair<const char*, LoadingPanel::Channel> cases[] = {
-        {"TapTap", LoadingPanel::Channel::TapTap},
-        {"AppStore", LoadingPanel::Channel::AppStore},
-        {"1", LoadingPanel::Channel::Google},
-        {"Nowhere", LoadingPanel::Channel::TapTap},
+        {"TapTap", LoadingPanel::Channel::TapTap}, {"AppStore", LoadingPanel::Channel::AppStore},
+        {"1", LoadingPanel::Channel::Google},      {"Nowhere", LoadingPanel::Channel::TapTap},
         {"3", LoadingPanel::Channel::TapTap},
     };
     for (const auto& [text, want] : cases) {
@@ -183,7 +182,8 @@ TEST(Boot, GameSceneStartedDirectlyTakesTheNoAdPathOnTheFirstAdRequest) {
     EXPECT_FALSE(ads->PlayStimulateAds([&paid] { paid = true; }, "FlyBox"));
     game.RunSeconds(0.5);
     EXPECT_FALSE(paid);
-    EXPECT_EQ(game.Text("Canvas/promptBanner(Clone)/des"), Model::instance->GetLanguage(AdsCallBack::kNoAdText));
+    EXPECT_EQ(game.Text("Canvas/promptBanner(Clone)/des"),
+              Model::instance->GetLanguage(AdsCallBack::kNoAdText));
     EXPECT_EQ(game.analytics().Count("Track", "NoAd"), 1);
     EXPECT_EQ(game.ads().calls.size(), 0u) << "no ad service is asked for anything";
     // Counting a watched ad with no attribution service running reports to analytics only.

@@ -7,12 +7,13 @@
 namespace {
 
 class RecordingHandler final : public ICommand {
-public:
-    RecordingHandler(std::vector<std::string>* order, std::string tag) : order_(order), tag_(std::move(tag)) {}
+  public:
+    RecordingHandler(std::vector<std::string>* order, std::string tag)
+        : order_(order), tag_(std::move(tag)) {}
     void Excute(const Notifier& n) override { order_->push_back(tag_ + ":" + CommandName(n.cmd)); }
     const char* TypeName() const override { return "RecordingHandler"; }
 
-private:
+  private:
     std::vector<std::string>* order_;
     std::string tag_;
 };

@@ -122,7 +122,8 @@ TEST_F(ShellTest, OpeningReportsTheTemplateNameToAnalytics) {
     game.analytics().Clear();
     View::instance->OpenPanel(p, OpenType::Type_1);
     ASSERT_EQ(game.analytics().Count("Track", "OpenPanel"), 1);
-    EXPECT_EQ(game.analytics().Last("Track", "OpenPanel")->properties, (nlohmann::json{{"name", "lotteryPanel"}}));
+    EXPECT_EQ(game.analytics().Last("Track", "OpenPanel")->properties,
+              (nlohmann::json{{"name", "lotteryPanel"}}));
     // A second opening is reported again.
     View::instance->OpenPanel(p, OpenType::Type_1);
     EXPECT_EQ(game.analytics().Count("Track", "OpenPanel"), 2);
@@ -183,10 +184,8 @@ TEST_F(ShellTest, CloseAnimationsLeaveThePanelHiddenWhereTheyEnd) {
         float endX, endY;
     };
     const Case cases[] = {
-        {CloseType::Type_0, "Type_0", true, 0, 0},
-        {CloseType::Type_1, "Type_1", true, 0, 0},
-        {CloseType::Type_2, "Type_2", false, -w, 0},
-        {CloseType::Type_3, "Type_3", false, 0, h},
+        {CloseType::Type_0, "Type_0", true, 0, 0},   {CloseType::Type_1, "Type_1", true, 0, 0},
+        {CloseType::Type_2, "Type_2", false, -w, 0}, {CloseType::Type_3, "Type_3", false, 0, h},
         {CloseType::Type_4, "Type_4", false, 0, -h},
     };
     for (const Case& c : cases) {

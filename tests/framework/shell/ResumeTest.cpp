@@ -1,12 +1,12 @@
 // Pause and resume: offline and online time, the user properties, the time-away broadcast.
 #include <gtest/gtest.h>
 
-#include "framework/shell/Controller.h"
+#include "economy/GamePanel.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
-#include "economy/GamePanel.h"
 #include "tests/framework/shell/ShellFixture.h"
 
 namespace {
@@ -109,7 +109,8 @@ TEST_F(ShellTest, PauseSavesOfflineAndOnlineTimeAndSendsTheUserProperties) {
         {"OnlineTime", before + played},
     };
     nlohmann::json sent = nlohmann::json::object();
-    for (const eng::ServiceCall& c : game.analytics().Find("SetUserProperty")) sent[c.name] = c.properties["value"];
+    for (const eng::ServiceCall& c : game.analytics().Find("SetUserProperty"))
+        sent[c.name] = c.properties["value"];
     EXPECT_EQ(sent, want);
     EXPECT_TRUE(sent["Gold"].is_string());
     EXPECT_TRUE(sent["OnlineTime"].is_number_integer());

@@ -1,8 +1,8 @@
 #pragma once
 // A game booted into its game scene, with plain test panels built on the game canvas.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -10,7 +10,7 @@
 #include "tests/support/GameHarness.h"
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(game.RunToGameScene()); }
 
     eng::Node* Canvas() { return View::instance->transform.get(); }

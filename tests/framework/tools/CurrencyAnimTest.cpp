@@ -11,7 +11,7 @@ namespace tooltest {
 namespace {
 
 class CurrencyAnimTest : public ToolTest {
-protected:
+  protected:
     eng::Node* layer() {
         if (!layer_) layer_ = canvas()->CreateChild("effects");
         return layer_;
@@ -28,8 +28,8 @@ TEST_F(CurrencyAnimTest, BurstSpringsOutThenEveryIconFliesIntoTheCounter) {
     EXPECT_FLOAT_EQ(root->localScale.x, 1);
     EXPECT_NEAR(root->position().x, 0.5f, 1e-5);
 
-    // Every icon's burst position lies 30 % to 60 % farther out than its place in the template; the centre icon
-    // stays at the centre.
+    // Every icon's burst position lies 30 % to 60 % farther out than its place in the template; the centre
+    // icon stays at the centre.
     h.Step(26);  // 0.406 s: the last icon has just reached its burst position; the flight starts next frame
     for (int i = 0; i < root->childCount(); ++i) {
         const eng::Vec3 s = reference->child(i)->localPosition();
@@ -74,8 +74,8 @@ TEST_F(CurrencyAnimTest, AnIconAtTheCentreBurstsNowhere) {
     EXPECT_FLOAT_EQ(burst.currencyEndPos[0].y, 0);
     EXPECT_GE(burst.currencyEndPos[1].x, 130);
     EXPECT_LE(burst.currencyEndPos[1].x, 160);
-    EXPECT_FLOAT_EQ(root->localScale.x, 0);                      // built hidden
-    EXPECT_FLOAT_EQ(root->child(1)->localPosition().x, 0);       // waiting at the centre
+    EXPECT_FLOAT_EQ(root->localScale.x, 0);                 // built hidden
+    EXPECT_FLOAT_EQ(root->child(1)->localPosition().x, 0);  // waiting at the centre
     // The currency's sprite from the "sprite" atlas, at its native size.
     ASSERT_NE(burst.currencyArr[1]->sprite, nullptr);
     EXPECT_EQ(burst.currencyArr[1]->sprite->name, "goldAnim");

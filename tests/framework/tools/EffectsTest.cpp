@@ -11,7 +11,9 @@
 namespace tooltest {
 namespace {
 
-Tool& tool() { return Tool::instance(); }
+Tool& tool() {
+    return Tool::instance();
+}
 
 using EffectsTest = ToolTest;
 
@@ -39,7 +41,8 @@ TEST_F(EffectsTest, WarningRisesFadesAfterTheMoveAndPutsItselfBack) {
     auto* cg = banner->AddComponent<eng::CanvasGroup>();
     cg->alpha = 0.2f;
     int done = 0;
-    tool().Warning(cg, [&] { ++done; }, 0, 300, 2);
+    tool().Warning(
+        cg, [&] { ++done; }, 0, 300, 2);
     EXPECT_FLOAT_EQ(cg->alpha, 1);
     h.RunSeconds(2);
     EXPECT_NEAR(banner->localPosition().y, 300, 1e-3);
@@ -53,9 +56,11 @@ TEST_F(EffectsTest, WarningRisesFadesAfterTheMoveAndPutsItselfBack) {
     EXPECT_NEAR(banner->localPosition().y, 0, 1e-4);
 
     // A new warning while one runs drops the old one: its action never comes.
-    tool().Warning(cg, [&] { done += 10; }, 0, 300, 2);
+    tool().Warning(
+        cg, [&] { done += 10; }, 0, 300, 2);
     h.RunSeconds(1);
-    tool().Warning(cg, [&] { done += 100; }, 50, 300, 1);
+    tool().Warning(
+        cg, [&] { done += 100; }, 50, 300, 1);
     EXPECT_NEAR(banner->localPosition().y, 50, 1e-4);
     h.RunSeconds(3);
     EXPECT_EQ(done, 101);
@@ -85,11 +90,10 @@ TEST_P(Spin, TakesFiveSecondsPerTurnForever) {
     EXPECT_FLOAT_EQ(ray->localRotation, stopped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tool, Spin,
-                         ::testing::Values(SpinCase{5, true, -90}, SpinCase{2, false, 90}));
+INSTANTIATE_TEST_SUITE_P(Tool, Spin, ::testing::Values(SpinCase{5, true, -90}, SpinCase{2, false, 90}));
 
 class CollectTest : public ToolTest {
-protected:
+  protected:
     std::vector<eng::Image*> Icons(int n) {
         std::vector<eng::Image*> out;
         for (int i = 0; i < n; ++i) {
@@ -127,7 +131,7 @@ TEST_F(CollectTest, PunchComesWithTheFirstArrivalAndTheActionWithTheLast) {
         maxTargetScale = std::max(maxTargetScale, target()->localScale.x);
     }
     ASSERT_EQ(done, 1);
-    EXPECT_GE(firstArrival, 10);  // no flight is shorter than time / 3
+    EXPECT_GE(firstArrival, 10);   // no flight is shorter than time / 3
     EXPECT_LE(now() - start, 32);  // none longer than time
     EXPECT_GT(maxTargetScale, 1.0f);
     EXPECT_GT(scaleAtDone, 0.f);

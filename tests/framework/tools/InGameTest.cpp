@@ -1,5 +1,5 @@
-// The tools as the running game uses them: counted ticks hosted on the Controller, the music of a fresh install
-// and the canvas size after start-up.
+// The tools as the running game uses them: counted ticks hosted on the Controller, the music of a fresh
+// install and the canvas size after start-up.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,7 +15,7 @@
 namespace {
 
 class InGameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::AudioBackend::SetCurrent(&audio);
         game = std::make_unique<GameHarness>();
@@ -36,8 +36,8 @@ TEST_F(InGameTest, CountedTicksOnTheControllerKeepTheirSecondsAndStopWhenTold) {
     std::vector<double> ticks;
     int ends = 0;
     const double start = now();
-    eng::RoutineHandle h = Controller::instance->StartCoroutine(
-        Tool::instance().StartTimeDown(5, 1, [&] { ticks.push_back(now() - start); }, [&] { ++ends; }));
+    eng::RoutineHandle h = Controller::instance->StartCoroutine(Tool::instance().StartTimeDown(
+        5, 1, [&] { ticks.push_back(now() - start); }, [&] { ++ends; }));
     game->RunSeconds(2.5);
     ASSERT_EQ(ticks.size(), 2u);
     // Each tick comes in the first frame at least a second after the previous one (frames of 1/60 s).

@@ -13,7 +13,7 @@ namespace tooltest {
 namespace {
 
 class MusicTest : public ToolTest {
-protected:
+  protected:
     void SetUp() override { eng::AudioBackend::SetCurrent(&audio); }
     void TearDown() override {
         music.reset();

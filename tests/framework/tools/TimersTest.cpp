@@ -9,7 +9,9 @@
 namespace tooltest {
 namespace {
 
-Tool& tool() { return Tool::instance(); }
+Tool& tool() {
+    return Tool::instance();
+}
 
 using TimersTest = ToolTest;
 
@@ -29,7 +31,8 @@ TEST_F(TimersTest, AKilledOrUnlinkedDelayNeverRuns) {
     int runs = 0;
     eng::Tween killed = tool().Delay(0.2f, [&] { ++runs; });
     eng::Node* panel = canvas()->CreateChild("panel");
-    tool().Delay(0.2f, [&] { ++runs; }, panel);
+    tool().Delay(
+        0.2f, [&] { ++runs; }, panel);
     h.Step(3);
     killed.Kill();
     eng::Destroy(panel);
@@ -40,9 +43,11 @@ TEST_F(TimersTest, AKilledOrUnlinkedDelayNeverRuns) {
 TEST_F(TimersTest, RepeatRunsAtTheEndOfEveryLoopUntilItsLinkDies) {
     std::vector<long> counted, endless;
     const long start = now();
-    tool().DelayRepeat(0.25f, [&] { counted.push_back(now() - start); }, 3);
+    tool().DelayRepeat(
+        0.25f, [&] { counted.push_back(now() - start); }, 3);
     eng::Node* owner = canvas()->CreateChild("owner");
-    tool().DelayRepeat(0.5f, [&] { endless.push_back(now() - start); }, -1, owner);
+    tool().DelayRepeat(
+        0.5f, [&] { endless.push_back(now() - start); }, -1, owner);
     h.RunSeconds(2);
     EXPECT_EQ(counted, (std::vector<long>{16, 32, 48}));
     EXPECT_EQ(endless, (std::vector<long>{32, 64, 96, 128}));
@@ -92,10 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tool, CountedTicks,
     ::testing::Values(
         // u at 1, 2 and 3 s, e right after the third u, then the routine ends.
-        TickCase{"three", 3, 1, {64, 128, 192}, {192}, false},
-        TickCase{"one", 1, 0.5f, {32}, {32}, false},
-        TickCase{"zero", 0, 1, {}, {}, false},
-        TickCase{"negative", -5, 1, {}, {}, false},
+        TickCase{"three", 3, 1, {64, 128, 192}, {192}, false}, TickCase{"one", 1, 0.5f, {32}, {32}, false},
+        TickCase{"zero", 0, 1, {}, {}, false}, TickCase{"negative", -5, 1, {}, {}, false},
         // Endless: the first update after one interval, and it never ends.
         TickCase{"endless", -1, 2, {128, 256}, {}, true}),
     [](const ::testing::TestParamInfo<TickCase>& i) { return std::string(i.param.name); });
@@ -104,7 +107,8 @@ TEST_F(TimersTest, EachWaitStartsAfterThePreviousTicksActions) {
     // A tick that takes a long frame pushes the next tick back by as much.
     std::vector<long> ticks;
     const long start = now();
-    host()->StartRoutine(tool().StartTimeDown(3, 0.25f, [&] { ticks.push_back(now() - start); }, nullptr));
+    host()->StartRoutine(tool().StartTimeDown(
+        3, 0.25f, [&] { ticks.push_back(now() - start); }, nullptr));
     h.RunSeconds(0.25);
     h.engine().Step(0.5f);  // one long frame right after the first tick: the second wait ends inside it
     h.RunSeconds(1);
@@ -116,8 +120,8 @@ TEST_F(TimersTest, EachWaitStartsAfterThePreviousTicksActions) {
 
 TEST_F(TimersTest, AStoppedRoutineRunsNoFurtherTickNorItsEnd) {
     int updates = 0, ends = 0;
-    eng::RoutineHandle r =
-        host()->StartRoutine(tool().StartTimeDown(5, 1, [&] { ++updates; }, [&] { ++ends; }));
+    eng::RoutineHandle r = host()->StartRoutine(tool().StartTimeDown(
+        5, 1, [&] { ++updates; }, [&] { ++ends; }));
     h.RunSeconds(2.5);
     ASSERT_EQ(updates, 2);
     host()->StopRoutine(r);
@@ -129,8 +133,10 @@ TEST_F(TimersTest, AStoppedRoutineRunsNoFurtherTickNorItsEnd) {
 TEST_F(TimersTest, RoutinesTiedToADestroyedNodeCallNothing) {
     int calls = 0;
     eng::Node* panel = canvas()->CreateChild("panel");
-    host()->StartRoutine(tool().StartTimeDown(3, 0.5f, [&] { ++calls; }, [&] { ++calls; }, panel));
-    host()->StartRoutine(tool().Timerdown(0.75f, [&] { ++calls; }, panel));
+    host()->StartRoutine(tool().StartTimeDown(
+        3, 0.5f, [&] { ++calls; }, [&] { ++calls; }, panel));
+    host()->StartRoutine(tool().Timerdown(
+        0.75f, [&] { ++calls; }, panel));
     h.RunSeconds(0.6);
     ASSERT_EQ(calls, 1);
     eng::Destroy(panel);
@@ -141,7 +147,8 @@ TEST_F(TimersTest, RoutinesTiedToADestroyedNodeCallNothing) {
 TEST_F(TimersTest, TimerdownWaitsOnceThenEnds) {
     std::vector<long> fired;
     const long start = now();
-    eng::RoutineHandle r = host()->StartRoutine(tool().Timerdown(0.5f, [&] { fired.push_back(now() - start); }));
+    eng::RoutineHandle r =
+        host()->StartRoutine(tool().Timerdown(0.5f, [&] { fired.push_back(now() - start); }));
     h.RunSeconds(2);
     EXPECT_EQ(fired, std::vector<long>{32});
     EXPECT_FALSE(host()->IsRoutineRunning(r));

@@ -1,6 +1,6 @@
 #pragma once
-// A small headless game world for the tool and widget tests: the harness (fake clock, in-memory store, frames of
-// 1/64 s so that times add up exactly) with one scene:
+// A small headless game world for the tool and widget tests: the harness (fake clock, in-memory store, frames
+// of 1/64 s so that times add up exactly) with one scene:
 //   Canvas      root canvas with a scaler
 //     target    a counter to fly into
 //   host        plain node that hosts routines (stands for the Controller's object)
@@ -40,7 +40,7 @@ inline eng::Harness::Boot SceneBoot() {
 }
 
 class ToolTest : public ::testing::Test {
-protected:
+  protected:
     eng::Harness h{SceneBoot(), Options()};
     eng::Node* host() { return h.Find("host"); }
     eng::Node* canvas() { return h.Find("Canvas"); }

@@ -1,9 +1,8 @@
 // The press effect, the frame animation and the frame counter.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ToolScene.h"
 #include "engine/base/Clock.h"
@@ -13,9 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
+#include "framework/foundations/LocalData.h"
 #include "framework/tools/Btn.h"
 #include "framework/tools/FrameAnim.h"
-#include "framework/foundations/LocalData.h"
 #include "framework/tools/ShowFps.h"
 
 namespace tooltest {
@@ -24,7 +23,7 @@ namespace {
 // ---- Btn ----
 
 class BtnTest : public ToolTest {
-protected:
+  protected:
     void SetUp() override {
         Btn::Register();
         node = canvas()->CreateChild("upBtn");
@@ -99,7 +98,7 @@ TEST(BtnTemplateTest, AMistypedFieldIsRefused) {
 // ---- FrameAnim ----
 
 class FrameAnimTest : public ToolTest {
-protected:
+  protected:
     void SetUp() override {
         flash = canvas()->CreateChild("flash");
         image = flash->AddComponent<eng::Image>();
@@ -116,8 +115,8 @@ protected:
             if (image->sprite == anim->frames[i]) return i;
         return -1;
     }
-    // Plays until the object hides (or `frames` frames pass); the frame number of every change of picture, and of
-    // the hiding (as frame index 5).
+    // Plays until the object hides (or `frames` frames pass); the frame number of every change of picture,
+    // and of the hiding (as frame index 5).
     std::vector<std::pair<long, int>> Play(int frames) {
         std::vector<std::pair<long, int>> seen;
         const long start = now();
@@ -201,7 +200,8 @@ using ShowFpsTest = ToolTest;
 
 TEST_F(ShowFpsTest, RedrawsOncePerWindowWithTheSavedPlayTime) {
     LocalData::SetInt("onlineTime", 3600);
-    eng::DateTime login = eng::DateTime::FromTotalSeconds(eng::Clock::Current().LocalNow().TotalSeconds() - 124);
+    eng::DateTime login =
+        eng::DateTime::FromTotalSeconds(eng::Clock::Current().LocalNow().TotalSeconds() - 124);
     LocalData::SetTime("loginTime", login);
     auto* fps = canvas()->AddComponent<ShowFps>();
     h.Step(63);

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/SkeletonData.h"
 #include "engine/res/MaterialCatalog.h"
@@ -44,8 +42,8 @@ fs::path TempDir(const std::string& name) {
 }
 
 int RunArtgen(const fs::path& source, const fs::path& out) {
-    const std::string cmd = std::string(ARTGEN_EXE) + " --source '" + source.string() + "' --out '" + out.string() +
-                            "' > /dev/null 2>&1";
+    const std::string cmd = std::string(ARTGEN_EXE) + " --source '" + source.string() + "' --out '" +
+                            out.string() + "' > /dev/null 2>&1";
     return std::system(cmd.c_str());
 }
 
@@ -71,7 +69,7 @@ TEST(Artgen, TheSameInputGivesTheSameBytes) {
 }
 
 class GeneratedAssets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = eng::Resources::Root();
         eng::Resources::SetRoot(kBuilt.string());
@@ -109,7 +107,8 @@ TEST_F(GeneratedAssets, EveryPictureAndFigureATableNamesExists) {
 }
 
 TEST_F(GeneratedAssets, NamedSpritesSoundsAndMaterialsExist) {
-    for (const char* name : {"主城背景", "主城背景夜晚", "云", "星星", "紫色卡框", "卡框", "att_0", "att_4", "goldAnim"})
+    for (const char* name :
+         {"主城背景", "主城背景夜晚", "云", "星星", "紫色卡框", "卡框", "att_0", "att_4", "goldAnim"})
         EXPECT_TRUE(eng::SpriteCatalog::GetAtlasSprite("Atlas/sprite", name)) << name;
     eng::SpritePtr frame = eng::SpriteCatalog::GetAtlasSprite("Atlas/sprite", "紫色卡框");
     ASSERT_TRUE(frame);
@@ -138,8 +137,9 @@ TEST(Artgen, AtlasPagesHoldEverySpriteWithoutOverlap) {
         EXPECT_LE(placed[i].y + sizes[i].second, heights[placed[i].page]);
         for (size_t j = 0; j < i; ++j) {
             if (placed[i].page != placed[j].page) continue;
-            const bool apart = placed[i].x + sizes[i].first <= placed[j].x || placed[j].x + sizes[j].first <= placed[i].x ||
-                               placed[i].y + sizes[i].second <= placed[j].y || placed[j].y + sizes[j].second <= placed[i].y;
+            const bool apart =
+                placed[i].x + sizes[i].first <= placed[j].x || placed[j].x + sizes[j].first <= placed[i].x ||
+                placed[i].y + sizes[i].second <= placed[j].y || placed[j].y + sizes[j].second <= placed[i].y;
             EXPECT_TRUE(apart) << i << " overlaps " << j;
         }
     }
@@ -152,10 +152,12 @@ TEST(Artgen, ManifestMistakesNameTheFileAndPlace) {
         const char* expected;
     };
     const Case cases[] = {
-        {R"({"sprites": [{"atlas": "Atlas/x", "name": "a", "colour": "#FFFFFF"}]})", "art/bad.json: /sprites/0/colour"},
+        {R"({"sprites": [{"atlas": "Atlas/x", "name": "a", "colour": "#FFFFFF"}]})",
+         "art/bad.json: /sprites/0/colour"},
         {R"({"sprites": [{"atlas": "Atlas/x", "name": "a", "draw": "spiral"}]})", "/sprites/0/draw"},
         {R"({"sprites": [{"path": "../outside"}]})", "outside"},
-        {R"({"skeletons": [{"path": "SkeletonData/Role/{0}", "table": "Data/nothing", "field": "skeleton"}]})", "Data/nothing"},
+        {R"({"skeletons": [{"path": "SkeletonData/Role/{0}", "table": "Data/nothing", "field": "skeleton"}]})",
+         "Data/nothing"},
         {R"({"sprites": [{"name": "a"}]})", "needs \"atlas\" or \"path\""},
     };
     for (const Case& c : cases) {
@@ -177,12 +179,15 @@ TEST(Artgen, ADirectEntryWinsOverATableOneAndAuthoredFilesAreKept) {
     fs::create_directories(src / "art");
     fs::create_directories(src / "Data");
     fs::create_directories(src / "Material");
-    std::ofstream(src / "Data" / "t.json") << "[\n{\"id\":0,\"pic\":\"a\"},\n{\"id\":1,\"pic\":[\"b\",\"a\",\"\"]}\n]";
+    std::ofstream(src / "Data" / "t.json")
+        << "[\n{\"id\":0,\"pic\":\"a\"},\n{\"id\":1,\"pic\":[\"b\",\"a\",\"\"]}\n]";
     std::ofstream(src / "Material" / "Mine.json") << R"({"shader": "gray"})";
-    std::ofstream(src / "art" / "a.json") << R"({"sprites": [{"atlas": "Atlas/x", "table": "Data/t", "field": "pic", "size": [8, 8]}],
+    std::ofstream(src / "art" / "a.json")
+        << R"({"sprites": [{"atlas": "Atlas/x", "table": "Data/t", "field": "pic", "size": [8, 8]}],
         "files": [{"path": "Material/Mine.json", "json": {"shader": "default"}},
                   {"path": "Material/New.json", "json": {"shader": "gray"}}]})";
-    std::ofstream(src / "art" / "b.json") << R"({"sprites": [{"atlas": "Atlas/x", "name": "a", "size": [16, 8]}]})";
+    std::ofstream(src / "art" / "b.json")
+        << R"({"sprites": [{"atlas": "Atlas/x", "name": "a", "size": [16, 8]}]})";
     const artgen::ArtPlan plan = artgen::Manifest::Read(src.string());
     ASSERT_EQ(plan.sprites.size(), 2u);
     EXPECT_EQ(plan.sprites[0].name, "a");
@@ -190,7 +195,8 @@ TEST(Artgen, ADirectEntryWinsOverATableOneAndAuthoredFilesAreKept) {
     EXPECT_EQ(plan.sprites[1].name, "b");
     const fs::path out = TempDir("outfiles");
     ASSERT_EQ(RunArtgen(src, out), 0);
-    EXPECT_FALSE(fs::exists(out / "Material" / "Mine.json")) << "an authored file is not overwritten by a default";
+    EXPECT_FALSE(fs::exists(out / "Material" / "Mine.json"))
+        << "an authored file is not overwritten by a default";
     EXPECT_TRUE(fs::exists(out / "Material" / "New.json"));
     fs::remove_all(src);
     fs::remove_all(out);
