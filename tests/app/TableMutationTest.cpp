@@ -221,7 +221,9 @@ TEST_P(TableMutation, ABrokenTableNeverStartsAGame) {
                 << code << "\n"
                 << err;
         }
-        if (code != 0) EXPECT_FALSE(fs::exists(dir / "new")) << "a failed start leaves no folder";
+        if (code != 0) {
+            EXPECT_FALSE(fs::exists(dir / "new")) << "a failed start leaves no folder";
+        }
         fs::remove_all(dir / "new");
     }
 }
