@@ -4,7 +4,9 @@
 
 #include "economy/GamePanel.h"
 #include "framework/foundations/LocalData.h"
+#include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
+#include "goals/MainTaskPanel.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -131,6 +133,21 @@ TEST(FeatureUnlock, AQuitBetweenConfirmAndLandingKeepsTheFeatureWithoutItsSegmen
     EXPECT_EQ(g.game.SavedInt("guide"), 24);
     EXPECT_EQ(g.game.Find("Canvas/gamePanel(Clone)/bottom/btnLock_transmigration"), nullptr)
         << "lifted at start-up";
+}
+
+TEST(FeatureUnlock, TaskConditionsWaitForTheMainTaskPanelToClose) {
+    UnlockGame g;
+    // Feature 0 on a task-chain condition (type 1: "mainTaskIndex" above 3) while the task panel is open.
+    const_cast<Model*>(Model::instance)->funcUnlockDic.at(0).type = 1;
+    const_cast<Model*>(Model::instance)->funcUnlockDic.at(0).condition = "3";
+    eng::Node* tasks = View::instance->mainTaskPanel->transform.get();
+    tasks->localScale = {1, 1, 1};
+    LocalData::SetInt("mainTaskIndex", 4);
+    g.game.RunSeconds(1.2);
+    EXPECT_EQ(g.game.SavedInt("funcUnlock_0"), 0) << "the main-task panel is open";
+    tasks->localScale = {0, 0, 0};
+    g.game.RunSeconds(0.6);
+    EXPECT_EQ(g.game.SavedInt("funcUnlock_0"), 1);
 }
 
 }  // namespace
