@@ -11,6 +11,7 @@
 #include "framework/tools/FrameAnim.h"
 #include "framework/tools/ShowFps.h"
 #include "game/GameComposition.h"
+#include "tutorial/Guide.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void BootGame(eng::Engine& engine, const GameBootOptions& options) {
     FrameAnim::Register();
     ShowFps::Register();
     GridDrag::Register();
+    Guide::Register();
     // The game's panels and the hooks of every layer.
     GameComposition::Install(options.playStory);
     engine.RegisterScene(kLoadingScene, "Loading", [](eng::Scene& scene) {
