@@ -29,9 +29,16 @@ constexpr const char* kHalfHeight = "_SliderY";
 constexpr float kFrameMarginWithAction = 125;
 constexpr float kFrameMarginNoAction = 100;
 
+// True when next differs from stored by more than float rounding (a millionth of the larger magnitude).
+bool Moved(float stored, float next) {
+    return std::fabs(next - stored) > 1e-6f * std::max(std::fabs(stored), std::fabs(next));
+}
+
+}  // namespace
+
 // Critically damped spring toward goal over smoothTime, no speed limit; a step that would pass the goal
 // stops on it.
-float SmoothDamp(float value, float goal, float& velocity, float smoothTime, float dt) {
+float Guide::SmoothDamp(float value, float goal, float& velocity, float smoothTime, float dt) {
     const float omega = 2.0f / smoothTime;
     const float x = omega * dt;
     const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
@@ -45,13 +52,6 @@ float SmoothDamp(float value, float goal, float& velocity, float smoothTime, flo
     }
     return next;
 }
-
-// True when next differs from stored by more than float rounding (a millionth of the larger magnitude).
-bool Moved(float stored, float next) {
-    return std::fabs(next - stored) > 1e-6f * std::max(std::fabs(stored), std::fabs(next));
-}
-
-}  // namespace
 
 Guide::Guide() = default;
 Guide::~Guide() = default;

@@ -44,6 +44,9 @@ class Guide : public eng::Component, public eng::IPointerClickHandler, public en
     eng::Material& Material();
     // A world position as canvas-local x, y of canvas's root rectangle.
     static eng::Vec2 WordToCanvasPos(const eng::Canvas* canvas, eng::Vec3 world);
+    // One step of the hole's easing: a critically damped spring toward goal over smoothTime, no speed limit;
+    // a step that would pass the goal stops on it with velocity 0.
+    static float SmoothDamp(float value, float goal, float& velocity, float smoothTime, float dt);
     // Hands a tap to the target's own click handlers, then runs the action; a tap elsewhere does nothing.
     void PassEvent(eng::PointerEventData& data);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/ITapPassThrough.h"
 #include "engine/ui/Screen.h"
 
 namespace eng {
@@ -26,13 +27,29 @@ Node* TapHandlerOf(Node* hit) {
     return EventSystem::FindHandler<IPointerClickHandler>(hit);
 }
 
-// Fills hit and handler from a raycast at result.screenPoint.
-void Raycast(TapResult& r) {
-    const std::vector<RaycastResult> hits = EventSystem::Current().RaycastAll(r.screenPoint);
-    if (hits.empty()) return;
+// Fills hit and handler from a raycast at result.screenPoint; returns every hit, topmost first.
+std::vector<RaycastResult> Raycast(TapResult& r) {
+    std::vector<RaycastResult> hits = EventSystem::Current().RaycastAll(r.screenPoint);
+    if (hits.empty()) return hits;
     Node* top = hits.front().node.get();
     r.hit = top;
     r.handler = TapHandlerOf(top);
+    return hits;
+}
+
+// The pass-through of an overlay on the handler node, or nullptr.
+const ITapPassThrough* PassThroughOf(const Node* handler) {
+    if (!handler) return nullptr;
+    for (const auto& c : handler->components())
+        if (c->IsAlive() && c->isActiveAndEnabled())
+            if (auto* p = dynamic_cast<const ITapPassThrough*>(c.get())) return p;
+    return nullptr;
+}
+
+bool AmongHits(const std::vector<RaycastResult>& hits, const Node* n) {
+    for (const RaycastResult& h : hits)
+        if (h.node.get() == n) return true;
+    return false;
 }
 
 std::string Taker(const TapResult& r) {
@@ -85,9 +102,24 @@ TapResult TapProbe::Check(Node* target) {
         r.message = name + "its centre " + PointText(p) + " is off the screen";
         return r;
     }
-    Raycast(r);
+    const std::vector<RaycastResult> hits = Raycast(r);
     if (r.hit && r.hit->IsChildOf(target)) {
         r.ok = true;
+        return r;
+    }
+    // An overlay that passes taps through reaches the aimed node when that node is its present target and
+    // lies under the point (the overlay hands the tap to the hit, not to the node's rectangle).
+    if (const ITapPassThrough* pass = PassThroughOf(r.handler.get())) {
+        const Node* lit = pass->PassThroughTarget();
+        if (lit == target && AmongHits(hits, target)) {
+            r.ok = true;
+            return r;
+        }
+        std::string why =
+            !lit ? "which passes taps to nothing yet" : "which passes taps only to \"" + Describe(lit) + "\"";
+        if (lit == target) why = "whose target \"" + Describe(lit) + "\" takes no tap at that point";
+        r.message = name + "a tap at " + PointText(p) + " would go to the overlay \"" +
+                    Describe(r.handler.get()) + "\", " + why;
         return r;
     }
     r.message = name + "a tap at " + PointText(p) + " would go to " + Taker(r);

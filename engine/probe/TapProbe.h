@@ -3,7 +3,9 @@
 // is turned into a screen point and the real raycaster (EventSystem::RaycastAll) says what is topmost there.
 // The tap is good when that topmost hit is the node itself or one of its descendants. Otherwise the result
 // names the node that would take the tap instead (an overlay, a mask's neighbour, whatever is behind a node
-// at scale 0). No test framework here: the harness, the script runner and tools share it.
+// at scale 0). A tap on an overlay that passes taps through (ITapPassThrough) is good when the overlay's
+// present target is the aimed node and is under the point; otherwise the result names the overlay and its
+// target. No test framework here: the harness, the script runner and tools share it.
 #include <string>
 #include <string_view>
 
