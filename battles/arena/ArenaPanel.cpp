@@ -198,6 +198,8 @@ void ArenaPanel::Tick() {
 }
 
 void ArenaPanel::Grow(int64_t now) {
+    // Rivals stop growing when the competition ends, however late the game sees the end.
+    now = std::min(now, StoredMoment("arenaOverTime"));
     const int64_t stored = StoredMoment("arenaDiffTime");
     if (stored == 0) {
         LocalData::SetString("arenaDiffTime", std::to_string(now));

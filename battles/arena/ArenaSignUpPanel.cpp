@@ -85,6 +85,8 @@ void ArenaSignUpPanel::SignUp() {
     StoreBeginMoment(now);
     signUpBtn->interactable = false;
     LocalData::SetString("arenaOverTime", std::to_string(ArenaRules::EndMoment(now)));
+    // The last competition's growth check is no start for this one's: its first check only notes the time.
+    LocalData::SetString("arenaDiffTime", "0");
     LocalData::SetBool("arenaHasSignUp", true);
     LocalData::SetInt("ECompetitionRunCount", LocalData::GetInt("ECompetitionRunCount") + 1);
     ShowCountdown();

@@ -1,10 +1,19 @@
 // The bounty board and the boss battle played through the real game.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "battles/GridDrag.h"
+#include "battles/RoleItem.h"
 #include "battles/boss/BossBattlePanel.h"
 #include "battles/boss/WantedPanel.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Templates.h"
+#include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
 #include "tests/support/GameHarness.h"
 
@@ -13,16 +22,83 @@ namespace {
 constexpr const char* kBoard = "Canvas/gamePanel(Clone)/wantedPanel(Clone)";
 constexpr const char* kBattle = "Canvas/bossBattlePanel(Clone)";
 
+constexpr const char* kDetail = "Canvas/wantedDetialPanel(Clone)";
+
 class BountyBoard : public ::testing::Test {
   protected:
     void SetUp() override {
         game = std::make_unique<GameHarness>();
         ASSERT_TRUE(game->RunToGameScene());
-        for (int i = 0; i < 10; ++i) game->SetSavedInt("profitItemLv_" + std::to_string(i), i < 5 ? 30 : 0);
+        Prepare({30, 30, 30, 30, 30, 0, 0, 0, 0, 0});
+    }
+    // A restart on a save with these business levels, past the tutorial; `change` edits the save first and
+    // `tables` the tables of the new run before its game scene starts.
+    void Prepare(const std::array<int, 10>& levels, const std::function<void()>& change = {},
+                 const std::function<void(Model&)>& tables = {}) {
+        for (int i = 0; i < 10; ++i) game->SetSavedInt("profitItemLv_" + std::to_string(i), levels[i]);
         game->SetSavedInt("guide", 30);
+        // Achievements and features already announced: no announcement covers the taps.
+        for (int i = 0; i < 30; ++i) game->SetSavedInt("achievement_level_" + std::to_string(i), 1);
+        for (int f : {0, 3, 4}) game->SetSavedInt("funcUnlock_" + std::to_string(f), 1);
+        if (change) change();
         game->Restart();
+        if (tables) {
+            for (int i = 0; i < 600 && !Model::instance; ++i) game->Step();
+            ASSERT_NE(Model::instance, nullptr);
+            ASSERT_FALSE(game->InGameScene()) << "the tables must change before the board is built";
+            tables(*Model::instance);
+        }
         ASSERT_TRUE(game->RunToGameScene());
         game->RunSeconds(0.5);
+    }
+    WantedPanel& board() { return *View::instance->wantedPanel; }
+    BossBattlePanel& battle() { return *View::instance->bossBattlePanel; }
+    bool Open(const char* path) {
+        eng::Node* n = game->Find(path);
+        return n && View::instance->IsOpen(n);
+    }
+    WantedItem* Poster(int id) {
+        for (auto& p : board().wantedItemList)
+            if (p->wanted.id == id) return p.get();
+        return nullptr;
+    }
+    void OpenBoard() {
+        game->TapOrFail("Canvas/gamePanel(Clone)/wantedBtn");
+        game->RunSeconds(1);
+    }
+    // Taps the poster of bounty `id` and the detail window's challenge: the battle screen after its intro.
+    // Every role strikes 1 s after the challenge; the boss picks the first live card.
+    void EnterFight(int id) {
+        WantedItem* poster = Poster(id);
+        ASSERT_NE(poster, nullptr) << id;
+        ASSERT_TRUE(game->harness().Tap(poster->rect.get())) << "poster " << id;
+        game->RunSeconds(1);
+        battle().gapDraw = [] { return 1.f; };
+        battle().pick = [](int) { return 0; };
+        game->TapOrFail(std::string(kDetail) + "/challengeBtn");
+        game->RunSeconds(2.5);
+        ASSERT_TRUE(battle().IsOpen());
+    }
+    void TapChallenge() { game->TapOrFail(std::string(kBattle) + "/bottom/challengeBtn"); }
+    // A bounty with 1 hit point left, fought and killed, and the victory's cards taken: the hand-over to the
+    // board has just run.
+    void Kill(int id) {
+        game->SetSavedInt("wanted_" + std::to_string(id) + "_hp", 1);
+        EnterFight(id);
+        TapChallenge();
+        for (int i = 0; i < 60 && !Open("Canvas/victoryPanel(Clone)"); ++i) game->RunSeconds(0.1);
+        ASSERT_TRUE(Open("Canvas/victoryPanel(Clone)"));
+        game->RunSeconds(3);
+        game->TapOrFail("Canvas/victoryPanel(Clone)");
+        game->RunSeconds(1);
+        game->TapOrFail("Canvas/rewardPanel(Clone)/confrim");
+        game->RunSeconds(0.1);
+        ASSERT_FALSE(battle().IsOpen());
+    }
+    std::vector<int> TeamIds() {
+        std::vector<int> ids;
+        for (RoleItem* card : battle().player) ids.push_back(card->bbr ? card->bbr->id : -1);
+        return ids;
     }
     std::unique_ptr<GameHarness> game;
 };
@@ -80,6 +156,203 @@ TEST_F(BountyBoard, ARestartAfterAClearedLevelShowsTheNextOneAndANewDayClearsThe
     EXPECT_EQ(board.nailList.size(), 3u);
     EXPECT_EQ(game->SavedInt("wantedCount"), 0) << "another day";
     EXPECT_EQ(game->Text(std::string(kBoard) + "/count/Text"), "0/5");
+}
+
+TEST_F(BountyBoard, KillsStampTheirPosterAndTheLevelsLastKillBringsTheNextLevel) {
+    OpenBoard();
+    std::vector<eng::Ref<eng::Node>> levelZero;
+    std::vector<float> restingY;
+    for (int id = 0; id < 4; ++id) {
+        levelZero.push_back(Poster(id)->rect);
+        restingY.push_back(Poster(id)->rect->anchoredPosition.y);
+    }
+
+    // Three kills leave a live boss in the level: each stamps its own poster only, nothing falls.
+    for (int id : {1, 0, 2}) {
+        Kill(id);
+        game->RunSeconds(2.5);
+        EXPECT_EQ(game->SavedInt("wantedDeath_" + std::to_string(id)), 1);
+        ASSERT_EQ(board().wantedItemList.size(), 10u) << "after bounty " << id;
+        for (int other = 0; other < 4; ++other) {
+            WantedItem& poster = *Poster(other);
+            const bool dead = game->SavedInt("wantedDeath_" + std::to_string(other)) == 1;
+            EXPECT_EQ(poster.IsGray(), dead) << other;
+            EXPECT_EQ(poster.death->localScale.x, dead ? 1.f : 0.f) << other;
+            EXPECT_EQ(poster.rect->anchoredPosition.y, restingY[other]) << other;
+        }
+        EXPECT_EQ(board().nailList.size(), 4u);
+    }
+    EXPECT_EQ(game->SavedInt("wantedCompleteCount"), 3);
+
+    // The last kill: the level's posters fall, the next level lights up 1.7 s after the hand-over.
+    Kill(3);
+    EXPECT_EQ(board().wantedItemList.size(), 6u);
+    game->RunSeconds(1.2);
+    for (int id = 4; id < 7; ++id) EXPECT_TRUE(Poster(id)->IsGray()) << "not lit yet: " << id;
+    game->RunSeconds(1.5);
+    for (size_t i = 0; i < levelZero.size(); ++i)
+        EXPECT_FLOAT_EQ(levelZero[i]->anchoredPosition.y, restingY[i] - 1500) << "fallen: " << i;
+    for (auto& poster : board().wantedItemList) {
+        const bool active = poster->wanted.level == 1;
+        EXPECT_EQ(poster->IsGray(), !active) << poster->wanted.id;
+    }
+    ASSERT_EQ(board().nailList.size(), 3u) << "one nail for each poster of level 1";
+    for (size_t i = 0; i < 3; ++i) {
+        eng::Node* nail = board().nailList[i].get();
+        EXPECT_TRUE(nail->activeSelf());
+        EXPECT_FLOAT_EQ(nail->localScale.x, 1.f);
+        const eng::Vec3 at = Poster(6 - static_cast<int>(i))->rect->position();
+        EXPECT_NEAR(nail->position().x, at.x, 1e-3f);
+        EXPECT_NEAR(nail->position().y, at.y, 1e-3f);
+    }
+
+    // Reopened in the same run, level 1 stays active and a level-1 bounty starts at its full hit points.
+    game->TapOrFail(std::string(kBoard) + "/closeBtn");
+    game->RunSeconds(1);
+    OpenBoard();
+    EXPECT_EQ(board().nailList.size(), 3u);
+    ASSERT_TRUE(game->harness().Tap(Poster(4)->rect.get()));
+    game->RunSeconds(1);
+    const std::string full = std::to_string(Model::instance->wantedDic.at(4).hp);
+    EXPECT_EQ(game->Text(std::string(kDetail) + "/slider/Text"), full + "/" + full);
+}
+
+TEST_F(BountyBoard, APosterAboveIdNineKeepsTheTemplateLayoutAndDoesNotSwing) {
+    // Every bounty of the shipped table is dead; an eleventh row on a new level is the only poster.
+    Prepare(
+        {30, 30, 30, 30, 30, 0, 0, 0, 0, 0},
+        [this] {
+            for (int id = 0; id < 10; ++id) game->SetSavedInt("wantedDeath_" + std::to_string(id), 1);
+        },
+        [](Model& model) {
+            Wanted extra = model.wantedDic.at(9);
+            extra.id = 10;
+            extra.level = extra.level + 1;
+            extra.hp = 1000;
+            model.wantedDic[10] = extra;
+        });
+    ASSERT_EQ(board().wantedItemList.size(), 1u);
+    WantedItem& poster = *board().wantedItemList[0];
+    ASSERT_EQ(poster.wanted.id, 10);
+    eng::Node* model = eng::Templates::Instantiate(WantedItem::kTemplate, board().content.get());
+    auto same = [model](eng::Node* n) {
+        EXPECT_EQ(n->pivot.x, model->pivot.x);
+        EXPECT_EQ(n->pivot.y, model->pivot.y);
+        EXPECT_EQ(n->localPosition().x, model->localPosition().x);
+        EXPECT_EQ(n->localPosition().y, model->localPosition().y);
+        EXPECT_EQ(n->localScale.x, model->localScale.x);
+        EXPECT_EQ(n->localRotation, model->localRotation);
+        EXPECT_EQ(n->GetComponent<eng::Shadow>()->effectDistance.x,
+                  model->GetComponent<eng::Shadow>()->effectDistance.x);
+    };
+    same(poster.rect.get());
+    OpenBoard();
+    EXPECT_FALSE(poster.IsGray());
+    EXPECT_EQ(board().nailList.size(), 1u);
+    game->RunSeconds(0.2);
+    same(poster.rect.get());
+    eng::Destroy(model);
+    // It is a bounty like any other.
+    ASSERT_TRUE(game->harness().Tap(poster.rect.get()));
+    game->RunSeconds(1);
+    EXPECT_EQ(game->Text(std::string(kDetail) + "/slider/Text"), "1000/1000");
+}
+
+TEST_F(BountyBoard, TheBossStrikesEveryThreeSecondsAndADefeatKeepsTheRemainder) {
+    game->SetSavedInt("wanted_0_hp", 2000000000);
+    OpenBoard();
+    EnterFight(0);
+    ASSERT_EQ(battle().player.size(), 5u);
+    TapChallenge();
+    // (seconds since the challenge, live cards)
+    const std::vector<std::pair<double, size_t>> table = {{2.9, 5}, {3.1, 4}, {5.9, 4},  {6.1, 3},
+                                                          {8.9, 3}, {9.1, 2}, {11.9, 2}, {12.1, 1}};
+    double t = 0;
+    for (const auto& [at, live] : table) {
+        game->RunSeconds(at - t);
+        t = at;
+        EXPECT_EQ(battle().player.size(), live) << at << " s";
+    }
+    const int left = battle().boss->bbr->baseValue;
+    EXPECT_LT(left, 2000000000) << "the team struck";
+    game->RunSeconds(15.1 - t);
+    EXPECT_EQ(battle().player.size(), 0u);
+    EXPECT_FALSE(battle().isBattle());
+    battle().OnClick();
+    EXPECT_EQ(battle().fight.fill, 0) << "a tap after the decision does nothing";
+    game->RunSeconds(0.6);
+    EXPECT_TRUE(Open("Canvas/defeatPanel(Clone)"));
+    EXPECT_EQ(game->SavedInt("wanted_0_hp"), battle().boss->bbr->baseValue);
+    EXPECT_LT(game->SavedInt("wanted_0_hp"), left);
+    EXPECT_EQ(game->SavedInt("wantedDeath_0"), 0);
+    game->RunSeconds(3);
+    game->TapOrFail("Canvas/defeatPanel(Clone)");
+    game->RunSeconds(1);
+    EXPECT_FALSE(battle().IsOpen());
+    EXPECT_TRUE(Open(kBoard));
+}
+
+TEST_F(BountyBoard, AutoPlacementBringsRestrainingRolesFromTheBenchButKeepsSlotZero) {
+    // Bounty 0's boss is restrained by businesses 4 and 9.
+    struct Case {
+        const char* what;
+        std::array<int, 10> levels;
+        std::vector<int> sorted, placed, bench;
+    };
+    const Case cases[] = {
+        {"both restrainers on the bench",
+         {30, 30, 30, 30, 1, 30, 30, 30, 30, 1},
+         {8, 7, 6, 5, 3},
+         {8, 7, 6, 4, 9},
+         {2, 1, 0, 3, 5}},
+        {"the strongest restrains",
+         {30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+         {9, 8, 7, 6, 5},
+         {9, 8, 7, 6, 4},
+         {5, 3, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare(c.levels);
+        OpenBoard();
+        EnterFight(0);
+        ASSERT_EQ(TeamIds(), c.sorted);
+        game->TapOrFail(std::string(kBattle) + "/bottom/autoBtn");
+        game->RunSeconds(0.2);
+        EXPECT_EQ(TeamIds(), c.placed);
+        std::vector<int> bench;
+        for (GridDrag* slot : battle().grids) bench.push_back(slot->bbr ? slot->bbr->id : -1);
+        EXPECT_EQ(bench, c.bench);
+        for (RoleItem* card : battle().player)
+            EXPECT_EQ(battle().CheckRestrain(*card->bbr) == 0, card->bbr->id == 4 || card->bbr->id == 9);
+        game->TapOrFail(std::string(kBattle) + "/closeBtn");
+        game->RunSeconds(1);
+    }
+}
+
+TEST_F(BountyBoard, OneOpenBusinessFightsAloneAndTheScreenLetsGo) {
+    Prepare({1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    OpenBoard();
+    EnterFight(0);
+    ASSERT_EQ(battle().player.size(), 1u);
+    int shown = 0;
+    for (int i = 0; i < battle().playerContent->childCount(); ++i)
+        if (battle().playerContent->child(i)->activeSelf()) ++shown;
+    EXPECT_EQ(shown, 1) << "cards without a role stay out";
+    TapChallenge();
+    game->RunSeconds(3.7);
+    EXPECT_TRUE(Open("Canvas/defeatPanel(Clone)"));
+    const int left = game->SavedInt("wanted_0_hp");
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, 20000);
+    game->RunSeconds(3);
+    game->TapOrFail("Canvas/defeatPanel(Clone)");
+    game->RunSeconds(1);
+    EXPECT_FALSE(battle().IsOpen());
+    // The board takes taps again and the next attempt starts from the remainder.
+    ASSERT_TRUE(game->harness().Tap(Poster(0)->rect.get()));
+    game->RunSeconds(1);
+    EXPECT_EQ(game->Text(std::string(kDetail) + "/slider/Text"), std::to_string(left) + "/20000");
 }
 
 }  // namespace
