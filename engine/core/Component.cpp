@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Dispatch.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 
 namespace eng {
@@ -8,6 +9,7 @@ namespace eng {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    Node::TreeChanged();
     SyncLifecycle();
 }
 
@@ -35,6 +37,7 @@ void Component::SyncLifecycle() {
     const bool wanted = enabled_ && node_->activeInHierarchy();
     if (wanted && !enabledCalled_) {
         enabledCalled_ = true;
+        if (Engine::HasCurrent()) Engine::Current().WakeStarts();
         detail::Dispatch([this] { return "OnEnable of " + Where(); }, [this] { OnEnable(); });
     } else if (!wanted && enabledCalled_) {
         enabledCalled_ = false;

@@ -40,6 +40,9 @@ inline constexpr uint32_t Shadow = 1u << 10;
 inline constexpr uint32_t SkeletonFigure = 1u << 11;
 inline constexpr uint32_t ParticleEffect = 1u << 12;
 inline constexpr uint32_t Camera = 1u << 13;
+// Not a class: set on a node while one of its live components may still have an Update of its own (the
+// update walk skips subtrees without it; see Node::subtreeKinds).
+inline constexpr uint32_t Updates = 1u << 31;
 }  // namespace kind
 
 class Component : public Object {
@@ -91,6 +94,8 @@ class Component : public Object {
     void SyncLifecycle();
     // "Button on 'Canvas/x'" for error messages.
     std::string Where() const;
+    // What this component adds to its node's componentKinds.
+    uint32_t NodeKinds() const { return kinds_ | (noUpdate_ ? 0u : kind::Updates); }
 
     Node* node_ = nullptr;
     uint32_t kinds_ = 0;

@@ -117,6 +117,9 @@ struct Engine::Impl {
     std::vector<std::unique_ptr<SceneLoad>> allLoads;  // kept for the engine's life: callers hold references
     std::vector<PendingLoad> loads;
     std::vector<Ref<Component>> pendingStart;
+    // Set when a component may have become ready to start (created, enabled, activated, moved into the
+    // world): until then the waiting ones are not looked at again.
+    bool startsWoken = false;
     std::vector<std::shared_ptr<Routine>> routines;
     uint64_t nextRoutineId = 0;
     std::mutex jobsMutex;
@@ -124,7 +127,11 @@ struct Engine::Impl {
     std::vector<std::unique_ptr<Node>> deadNodes;
     std::vector<std::unique_ptr<Component>> deadComponents;
     std::vector<std::unique_ptr<Scene>> deadScenes;
-    std::vector<Component*> updateList;  // reused each frame
+    // Enabled components with an Update on active nodes, in scene order, as of tree version
+    // updateListVersion; collected again only once the tree changed.
+    std::vector<Component*> updateList;
+    uint64_t updateListVersion = 0;
+    bool updateListValid = false;
     bool stepping = false;
     bool quitDone = false;
     bool quitCleanupPending = false;
@@ -262,6 +269,8 @@ void Engine::DontDestroyOnLoad(Node* node) {
     std::unique_ptr<Node> owned = node->TakeFromParent();
     node->parent_ = kept_.get();
     kept_->children_.push_back(std::move(owned));
+    kept_->AddSubtreeKinds(node->subtreeKinds_);
+    Node::TreeChanged();
     node->SetSceneRecursive(nullptr);
 }
 
@@ -372,10 +381,18 @@ void Engine::RunSceneLoads() {
 }
 
 void Engine::RegisterComponent(Component* c) {
-    if (c) impl_->pendingStart.emplace_back(c);
+    if (!c) return;
+    impl_->pendingStart.emplace_back(c);
+    impl_->startsWoken = true;
+}
+
+void Engine::WakeStarts() {
+    impl_->startsWoken = true;
 }
 
 void Engine::RunStarts() {
+    if (!impl_->startsWoken) return;
+    impl_->startsWoken = false;
     std::vector<Ref<Component>> batch;
     batch.swap(impl_->pendingStart);
     std::vector<Ref<Component>> waiting;
@@ -396,23 +413,31 @@ void Engine::RunStarts() {
 }
 
 void Engine::CollectUpdatable(Node& n, std::vector<Component*>& out) {
-    if (!n.activeSelf() || !n.IsAlive()) return;
-    for (auto& c : n.components())
-        if (c->IsAlive() && c->enabled() && !c->noUpdate_) out.push_back(c.get());
+    if (!n.activeSelf() || !n.IsAlive() || !(n.subtreeKinds_ & kind::Updates)) return;
+    if (n.componentKinds_ & kind::Updates)
+        for (auto& c : n.components())
+            if (c->IsAlive() && c->enabled() && !c->noUpdate_) out.push_back(c.get());
     for (auto& ch : n.children_) CollectUpdatable(*ch, out);
 }
 
 void Engine::RunUpdates() {
     std::vector<Component*>& list = impl_->updateList;
-    list.clear();
-    if (active_) CollectUpdatable(active_->root(), list);
-    CollectUpdatable(*kept_, list);
-    // The list is a snapshot: whatever an Update destroys stays in memory until phase 9 and is skipped here.
+    if (!impl_->updateListValid || impl_->updateListVersion != Node::treeVersion()) {
+        list.clear();
+        if (active_) CollectUpdatable(active_->root(), list);
+        CollectUpdatable(*kept_, list);
+        impl_->updateListVersion = Node::treeVersion();
+        impl_->updateListValid = true;
+    }
+    // The list is this frame's snapshot: what an Update changes in the tree is collected next frame, and
+    // whatever it destroys stays in memory until phase 9 and is skipped here (a destroy moves the version on,
+    // so a freed component is never in a list that is used again).
     for (Component* c : list) {
         if (!c->IsAlive() || !c->started_ || c->noUpdate_ || !c->isActiveAndEnabled()) continue;
         detail::Dispatch([c] { return "Update of " + c->Where(); }, [c] { c->Update(); });
+        // Its Update was the base's empty one: the walk can leave its node out from now on.
+        if (c->noUpdate_ && c->IsAlive() && c->node_) c->node_->RecountKinds();
     }
-    list.clear();
 }
 
 void Engine::RunServices(Phase phase, float dt) {

@@ -144,6 +144,9 @@ class Engine {
 
     // ---- used by Node (not for game code) ----
     void RegisterComponent(Component* c);  // a component was created: queue its Start
+    // A component may have become ready to start (enabled, activated, moved into the world): the next phase 3
+    // looks at the waiting ones again.
+    void WakeStarts();
     void QueueDestroy(std::unique_ptr<Node> n);
     void QueueDestroy(std::unique_ptr<Component> c);
     // QueueDestroy on the live engine; with none (bare node trees) the memory is kept until an engine starts.

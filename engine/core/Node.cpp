@@ -176,11 +176,38 @@ std::unique_ptr<Node> Node::TakeFromParent() {
         if (it->get() == this) {
             std::unique_ptr<Node> me = std::move(*it);
             sibs.erase(it);
+            Node* old = parent_;
             parent_ = nullptr;
+            old->RefreshSubtreeKinds();
+            TreeChanged();
             return me;
         }
     }
     return nullptr;
+}
+
+void Node::AddSubtreeKinds(uint32_t k) {
+    // Every ancestor holds at least its children's bits, so the first one that already has them ends the
+    // climb.
+    for (Node* n = this; n && (n->subtreeKinds_ & k) != k; n = n->parent_) n->subtreeKinds_ |= k;
+}
+
+void Node::RecountKinds() {
+    uint32_t own = 0;
+    for (auto& c : components_)
+        if (c->IsAlive()) own |= c->NodeKinds();
+    componentKinds_ = own;
+    RefreshSubtreeKinds();
+    TreeChanged();
+}
+
+void Node::RefreshSubtreeKinds() {
+    for (Node* n = this; n; n = n->parent_) {
+        uint32_t k = n->componentKinds_;
+        for (auto& ch : n->children_) k |= ch->subtreeKinds_;
+        if (k == n->subtreeKinds_) return;
+        n->subtreeKinds_ = k;
+    }
 }
 
 void Node::SetParent(Node* newParent, bool worldPositionStays) {
@@ -215,7 +242,11 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     std::unique_ptr<Node> me = TakeFromParent();
     parent_ = newParent;
     newParent->children_.push_back(std::move(me));
+    newParent->AddSubtreeKinds(subtreeKinds_);
+    TreeChanged();
     SetSceneRecursive(newParent->scene_);
+    // It may have come into the world from a tree owned by code: its components may start now.
+    if (Engine::HasCurrent()) Engine::Current().WakeStarts();
 
     if (worldPositionStays) {
         localRotation = worldRot - newParent->worldRotation();
@@ -246,6 +277,7 @@ void Node::SetSiblingIndex(int index) {
     std::unique_ptr<Node> me = std::move(sibs[static_cast<size_t>(from)]);
     sibs.erase(sibs.begin() + from);
     sibs.insert(sibs.begin() + to, std::move(me));
+    TreeChanged();
 }
 
 void Node::SetAsFirstSibling() {
@@ -290,6 +322,7 @@ void Node::SetActive(bool on) {
     if (activeSelf_ == on) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = on;
+    TreeChanged();
     PropagateActive(wasActive);
 }
 
@@ -326,7 +359,11 @@ Vec2 Node::ParentSize() const {
 }
 
 Vec2 Node::RectSize() const {
-    return Mul(ParentSize(), anchorMax - anchorMin) + sizeDelta;
+    return RectSizeIn(ParentSize());
+}
+
+Vec2 Node::RectSizeIn(Vec2 parentSize) const {
+    return Mul(parentSize, anchorMax - anchorMin) + sizeDelta;
 }
 
 Vec2 Node::AnchorReference() const {
@@ -425,7 +462,9 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c) {
     }
     Component* raw = c.get();
     raw->node_ = this;
-    componentKinds_ |= raw->kinds();
+    componentKinds_ |= raw->NodeKinds();
+    AddSubtreeKinds(componentKinds_);
+    TreeChanged();
     components_.push_back(std::move(c));
     if (!IsAlive()) {
         raw->MarkDestroyed();
@@ -475,6 +514,7 @@ void Destroy(Node* node) {
 
     // Mark first: Refs read empty from here on, and a callback below that destroys us again is a no-op.
     node->MarkDestroyedRecursive();
+    Node::TreeChanged();
     if (Engine::HasCurrent())
         for (Node* n : nodes) Engine::Current().StopRoutinesOf(n);
     std::unique_ptr<Node> owned = node->TakeFromParent();
@@ -496,6 +536,7 @@ void Destroy(Component* component) {
     if (!component || !component->IsAlive()) return;
     Component* c = component;
     c->MarkDestroyed();
+    Node::TreeChanged();
     std::unique_ptr<Component> owned;
     if (Node* n = c->node_) {
         for (auto it = n->components_.begin(); it != n->components_.end(); ++it) {
@@ -505,6 +546,7 @@ void Destroy(Component* component) {
                 break;
             }
         }
+        n->RecountKinds();
     }
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
@@ -530,13 +572,15 @@ std::unique_ptr<Node> Node::CloneTree(const Node& src) {
         std::unique_ptr<Component> copy = c->Clone();
         if (!copy) continue;
         copy->node_ = n.get();
-        n->componentKinds_ |= copy->kinds();
+        n->componentKinds_ |= copy->NodeKinds();
         n->components_.push_back(std::move(copy));
     }
+    n->subtreeKinds_ = n->componentKinds_;
     for (auto& ch : src.children_) {
         if (!ch->IsAlive()) continue;
         auto kid = CloneTree(*ch);
         kid->parent_ = n.get();
+        n->subtreeKinds_ |= kid->subtreeKinds_;
         n->children_.push_back(std::move(kid));
     }
     return n;
@@ -560,6 +604,8 @@ Node* Instantiate(const Node& original, Node* parent) {
     Node* root = copy.get();
     root->parent_ = parent;
     parent->children_.push_back(std::move(copy));
+    parent->AddSubtreeKinds(root->subtreeKinds_);
+    Node::TreeChanged();
     root->SetSceneRecursive(parent->scene_);
 
     std::vector<Component*> comps;

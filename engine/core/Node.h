@@ -82,6 +82,8 @@ class Node final : public Object {
     float localRotation = 0;  // degrees about z, counter-clockwise
 
     Vec2 RectSize() const;
+    // RectSize for a parent of this size (a layout that knows it saves the climb up the chain).
+    Vec2 RectSizeIn(Vec2 parentSize) const;
     Vec3 localPosition() const;
     void SetLocalPosition(Vec3 p);  // changes anchoredPosition (and z)
     Vec3 position() const;          // world
@@ -143,9 +145,17 @@ class Node final : public Object {
         for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    // The kind bits of every component ever attached here (a superset once some are destroyed): a quick "none
-    // here" for the walks.
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    // The kind bits of the live components here, plus kind::Updates while one of them may have an Update: a
+    // quick "none here" for the walks.
     uint32_t componentKinds() const { return componentKinds_; }
+    // componentKinds of this node and every node below it (active or not): the walks skip a subtree that
+    // holds nothing they act on. Kept up to date as components come and go and nodes move.
+    uint32_t subtreeKinds() const { return subtreeKinds_; }
+    // Moves on whenever a component is added, destroyed, enabled or disabled, or a node is activated,
+    // deactivated, moved, reordered or destroyed, anywhere: the frame collects its update list again only
+    // then.
+    static uint64_t treeVersion() { return treeVersion_; }
 
     // ---- routines (see Routine.h) ----
     RoutineHandle StartRoutine(RoutineStep step);
@@ -160,6 +170,7 @@ class Node final : public Object {
   private:
     friend class Engine;
     friend class Scene;
+    friend class Component;
     friend void Destroy(Node*);
     friend void Destroy(Component*);
     friend Node* Instantiate(const Node&, Node*);
@@ -169,11 +180,14 @@ class Node final : public Object {
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t componentKinds_ = 0;
+    uint32_t subtreeKinds_ = 0;
     bool activeSelf_ = true;
     bool destroyQueued_ = false;
     bool hasRootTransform_ = false;
     Affine rootTransform_;
     float localZ_ = 0;  // z of localPosition (the rectangle itself is flat)
+    static inline uint64_t treeVersion_ = 0;
+    static void TreeChanged() { ++treeVersion_; }
 
     Vec2 ParentSize() const;
     Vec2 AnchorReference() const;  // the point anchoredPosition is measured from, in the parent's space
@@ -181,6 +195,13 @@ class Node final : public Object {
     void CollectActiveSubtree(std::vector<Node*>& out);  // this, then descendants whose activeSelf is on
     std::unique_ptr<Node> TakeFromParent();
     static std::unique_ptr<Node> CloneTree(const Node& src);
+
+    // This node and its ancestors gain kind bits k (a node or component arrived below them).
+    void AddSubtreeKinds(uint32_t k);
+    // componentKinds_ again from the components (one left or lost its Update), then the subtree bits upwards.
+    void RecountKinds();
+    // subtreeKinds_ again from this node and its children, then up the chain while it changes.
+    void RefreshSubtreeKinds();
 
     void SetSceneRecursive(Scene* s);
     void PropagateActive(bool wasActive);  // runs Awake/OnEnable/OnDisable as hierarchy activity changes

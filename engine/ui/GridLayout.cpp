@@ -26,7 +26,9 @@ int GridLayout::ColumnCount() const {
 void GridLayout::Apply() {
     Node* n = node();
     if (!n) return;
-    const std::vector<Node*> kids = LayoutSystem::LaidOutChildren(*n);
+    // Scratch kept between calls: layouts run every frame on the main thread, one at a time.
+    static std::vector<Node*> kids;
+    LayoutSystem::LaidOutChildren(*n, kids);
     const int k = static_cast<int>(kids.size());
     const int cols = ColumnCount();
     const int usedCols = std::clamp(k, 1, cols);

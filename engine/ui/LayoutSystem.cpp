@@ -10,10 +10,12 @@
 namespace eng {
 namespace {
 
+constexpr uint32_t kLaidOut = Canvas::kKind | VerticalLayout::kKind | GridLayout::kKind | ScrollRect::kKind;
+
 void Walk(Node& n, std::vector<ScrollRect*>& scrolls) {
-    if (!n.activeSelf() || !n.IsAlive()) return;
-    constexpr uint32_t kLaidOut =
-        Canvas::kKind | VerticalLayout::kKind | GridLayout::kKind | ScrollRect::kKind;
+    // Most of the tree is rows, icons and labels: subtrees without a canvas, layout or scroll view are
+    // skipped.
+    if (!n.activeSelf() || !n.IsAlive() || !(n.subtreeKinds() & kLaidOut)) return;
     if (n.componentKinds() & kLaidOut)
         for (auto& c : n.components()) {
             Component* comp = c.get();
@@ -28,7 +30,8 @@ void Walk(Node& n, std::vector<ScrollRect*>& scrolls) {
             else
                 scrolls.push_back(static_cast<ScrollRect*>(comp));
         }
-    for (int i = 0; i < n.childCount(); ++i) Walk(*n.child(i), scrolls);
+    // By index: a canvas refresh may still add or remove nodes.
+    for (size_t i = 0; i < n.children().size(); ++i) Walk(*n.children()[i], scrolls);
 }
 
 }  // namespace
@@ -51,9 +54,14 @@ void LayoutSystem::OnPhase(Phase phase, float) {
 
 std::vector<Node*> LayoutSystem::LaidOutChildren(const Node& parent) {
     std::vector<Node*> kids;
-    for (int i = 0; i < parent.childCount(); ++i)
-        if (Node* c = parent.child(i); c->activeSelf() && c->IsAlive()) kids.push_back(c);
+    LaidOutChildren(parent, kids);
     return kids;
+}
+
+void LayoutSystem::LaidOutChildren(const Node& parent, std::vector<Node*>& out) {
+    out.clear();
+    for (auto& c : parent.children())
+        if (c->activeSelf() && c->IsAlive()) out.push_back(c.get());
 }
 
 }  // namespace eng

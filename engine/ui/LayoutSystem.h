@@ -19,6 +19,8 @@ class LayoutSystem final : public EngineService {
     static void Ensure();
     // The children a layout places: active and alive, in sibling order.
     static std::vector<Node*> LaidOutChildren(const Node& parent);
+    // The same into out (cleared first), for callers that keep a scratch vector.
+    static void LaidOutChildren(const Node& parent, std::vector<Node*>& out);
     void OnPhase(Phase phase, float dt) override;
 };
 

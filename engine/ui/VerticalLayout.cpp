@@ -25,16 +25,19 @@ void VerticalLayout::Awake() {
 void VerticalLayout::Apply() {
     Node* n = node();
     if (!n) return;
-    const std::vector<Node*> kids = LayoutSystem::LaidOutChildren(*n);
+    // Scratch kept between calls: layouts run every frame on the main thread, one at a time.
+    static std::vector<Node*> kids;
+    static std::vector<Vec2> sizes;
+    LayoutSystem::LaidOutChildren(*n, kids);
     const int k = static_cast<int>(kids.size());
 
     Vec2 size = n->RectSize();
     float innerW = size.x - padding.left - padding.right;
     float innerH = size.y - padding.top - padding.bottom;
-    std::vector<Vec2> sizes;
+    sizes.clear();
     float total = 0;
     for (Node* c : kids) {
-        Vec2 s = c->RectSize();
+        Vec2 s = c->RectSizeIn(size);
         if (childControlWidth) s.x = innerW;
         if (childControlHeight) s.y = k > 0 ? (innerH - spacing * (k - 1)) / k : 0;
         if (s.x < 0) s.x = 0;

@@ -1,6 +1,7 @@
 // Vertical and grid layouts: where children go, and that they stay there once the layout is turned off.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "UiTestScene.h"
@@ -157,4 +158,62 @@ TEST(LayoutPhase, FittedContentScrollsAndClampsAfterGrowing) {
     EXPECT_NEAR(content->RectSize().y, 190, 1e-3);
     EXPECT_NEAR(content->anchoredPosition.y, 0, 1e-3);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+}
+
+// The layout phase skips branches that hold no layout: a layout must still be found wherever it arrives
+// (added deep in a plain branch, moved, copied) and a branch must be skipped no longer once one arrives.
+TEST(LayoutPhase, LaysOutWhereverTheTreeBringsALayout) {
+    UiTestScene t;
+    Node* plain = t.canvasNode->CreateChild("plain")->CreateChild("deeper");
+    Node* other = t.canvasNode->CreateChild("other");
+    Node* col = Column(t, 2);
+    col->SetParent(plain);
+    Node loose("loose");  // a tree owned by code
+    Node* looseCol = loose.CreateChild("column");
+    looseCol->sizeDelta = {400, 1000};
+    looseCol->CreateChild("card")->sizeDelta = {200, 100};
+    looseCol->CreateChild("card")->sizeDelta = {200, 100};
+    looseCol->AddComponent<VerticalLayout>()->spacing = 30;
+
+    struct Step {
+        const char* what;
+        std::function<Node*()> act;  // returns the column to check
+        float secondTop;             // of its second card
+    };
+    const Step steps[] = {
+        {"a layout added deep in a branch that had none",
+         [&] {
+             col->AddComponent<VerticalLayout>()->spacing = 10;
+             return col;
+         },
+         110},
+        {"its column moved to another branch, then a setting changed",
+         [&] {
+             col->SetParent(other);
+             col->GetComponent<VerticalLayout>()->spacing = 20;
+             return col;
+         },
+         120},
+        {"a copy of the column",
+         [&] {
+             Node* copy = Instantiate(*col, plain);
+             copy->GetComponent<VerticalLayout>()->spacing = 5;
+             return copy;
+         },
+         105},
+        {"a laid-out branch of a tree owned by code joins the canvas",
+         [&] {
+             looseCol->SetParent(plain);
+             return looseCol;
+         },
+         130},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        Node* checked = s.act();
+        checked->child(1)->anchoredPosition = {0, 0};  // wherever it was, the layout puts it back
+        t.Frame();
+        EXPECT_NEAR(TopLeft(*checked->child(0)).y, 0, 1e-3);
+        EXPECT_NEAR(TopLeft(*checked->child(1)).y, s.secondTop, 1e-3);
+    }
 }
