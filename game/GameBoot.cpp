@@ -12,6 +12,7 @@
 #include "framework/tools/ShowFps.h"
 #include "game/GameComposition.h"
 #include "tutorial/Guide.h"
+#include "tutorial/GuideRewardPanel.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void BootGame(eng::Engine& engine, const GameBootOptions& options) {
     ShowFps::Register();
     GridDrag::Register();
     Guide::Register();
+    GuideRewardPanel::Register();
     // The game's panels and the hooks of every layer.
     GameComposition::Install(options.playStory);
     engine.RegisterScene(kLoadingScene, "Loading", [](eng::Scene& scene) {

@@ -47,6 +47,7 @@
 #include "goals/TreasureChestPanel.h"
 #include "goals/TreasureChestShowResultPanel.h"
 #include "tutorial/FuncUnlockPanel.h"
+#include "tutorial/GuideRewardPanel.h"
 #include "tutorial/StoryPanel.h"
 
 GameComposition::GameComposition(View& view) : view_(view) {
@@ -315,8 +316,10 @@ void GameComposition::InsFuncLockPanel() {
 // The tutorial overlay joins here ("Prefab/guide", kept as guidePanel).
 void GameComposition::InsGuidePanel() {}
 
-// The tutorial reward joins here ("Prefab/Submodule/guideRewardPanel", it runs itself).
-void GameComposition::ShowGuideEndRewardPanel() {}
+// The tutorial reward under the canvas: it runs itself and removes itself after the claim.
+void GameComposition::ShowGuideEndRewardPanel() {
+    GuideRewardPanel::Create(view_.transform.get());
+}
 
 // The offline-income window: built under the canvas if it does not exist, then shown with the seconds away.
 // It releases itself when it closes.

@@ -121,6 +121,8 @@ TEST_F(MainScreen, UnlockedFeaturesLoseTheirCoversAtStartUp) {
 
 TEST_F(MainScreen, TabsOpenTheirPanelsOneAtATime) {
     for (int id : {3, 100}) LocalData::SetInt("funcUnlock_" + std::to_string(id), 1);
+    // The tutorial's reward already claimed: its pop-up would come up over the shop when the gift tab closes.
+    LocalData::SetBool("guideReward", true);
     Restart();
     GamePanel& panel = Panel();
     eng::Node* gift = View::instance->giftPanel->root.get();

@@ -64,8 +64,8 @@ TEST(MainScreenTemplates, NameOnlySpritesThatExist) {
                       "Prefab/Submodule/achievementPanelItemInfoPanel",
                       "Prefab/Submodule/newAchievementPanel", "Prefab/Submodule/dailyTaskPanel",
                       "Prefab/Submodule/dailyTaskItem", "Prefab/Submodule/mainTaskPanel"});
-    // The tutorial overlay.
-    templates.insert(templates.end(), {"Prefab/guide"});
+    // The tutorial overlay and its end reward.
+    templates.insert(templates.end(), {"Prefab/guide", "Prefab/Submodule/guideRewardPanel"});
     int checked = 0;
     for (const std::string& path : templates) {
         std::ifstream in(fs::path(IDLE_ASSETS_DIR) / (path + ".json"));

@@ -72,10 +72,11 @@ TEST(PrestigeScript, StrengthenShopTargetsAndATransmigrationEndToEnd) {
     EXPECT_EQ(LocalData::GetBigNum("promotionBuffCount")[0], 2);
     EXPECT_EQ(LocalData::GetInt("awake_0_Level"), 1);
     EXPECT_EQ(LocalData::GetInt("profitItemLv_2"), 1) << "items 1 and 2 opened by their cards";
+    EXPECT_TRUE(LocalData::GetBool("guideReward")) << "the tutorial's reward claimed";
     for (const char* shot :
          {"strengthen.png", "targets_item.png", "targets_all.png", "toast.png", "promotion.png", "awaken.png",
           "transmigration_offer.png", "transmigration_choice.png", "transmigration_animation.png",
-          "transmigration_cooldown.png"})
+          "transmigration_cooldown.png", "guide_reward.png"})
         EXPECT_GT(fs::file_size(dir / shot), 0u) << shot;
 
     eng::PrefStore::SetCurrent(nullptr);

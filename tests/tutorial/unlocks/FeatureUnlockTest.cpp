@@ -21,7 +21,8 @@ struct UnlockGame {
         game.RunToGameScene();
         game.SetSavedInt("story", 1);
         game.SetSavedInt("guide", 24);
-        game.SetSavedInt("funcUnlock_100", 1);  // the gift tab, for a panel to open
+        game.SetSavedInt("funcUnlock_100", 1);   // the gift tab, for a panel to open
+        game.SetSavedBool("guideReward", true);  // no reward pop-up when the gift tab closes
         // Every achievement reached: their popups would hold the poll back.
         for (int row = 0; row < 30; ++row) game.SetSavedInt("achievement_level_" + std::to_string(row), 1);
         game.Restart();
