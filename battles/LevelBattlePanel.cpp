@@ -9,6 +9,7 @@
 #include "battles/LevelPanel.h"
 #include "battles/RestrainPanel.h"
 #include "battles/RoleItem.h"
+#include "battles/TeamCards.h"
 #include "battles/VictoryPanel.h"
 #include "economy/GamePanel.h"
 #include "economy/ProfitItem.h"
@@ -278,29 +279,8 @@ void LevelBattlePanel::StartTutorial() {
 
 void LevelBattlePanel::UpdateTeamShow() {
     // With fewer open items than cards, the cards past the roles stay out of the battle.
-    player.clear();
-    const size_t team = std::min(playerCards_.size(), lbrList.size());
-    for (size_t i = 0; i < playerCards_.size(); ++i) {
-        RoleItem* card = playerCards_[i].get();
-        GridDrag* grid = i < roleItemGrids.size() ? roleItemGrids[i] : nullptr;
-        if (i >= team) {
-            if (grid) grid->roleItem = nullptr;
-            card->transform->SetActive(false);
-            continue;
-        }
-        if (!card->transform->activeSelf()) card->transform->SetActive(true);
-        if (grid) {
-            grid->roleItem = card;
-            grid->SetLBR(lbrList[i]);
-        } else {
-            card->SetLBR(lbrList[i]);
-        }
-        player.push_back(card);
-    }
-    for (size_t j = 0; j < grids.size(); ++j) {
-        const size_t k = j + kTeamSize;
-        grids[j]->SetLBR(k < lbrList.size() ? lbrList[k] : nullptr);
-    }
+    player = TeamCards::Bind(playerCards_, roleItemGrids, lbrList);
+    TeamCards::FillBench(grids, lbrList, kTeamSize);
 }
 
 int LevelBattlePanel::CheckRestrain(const LevelBattleRole& playerRole,
@@ -333,45 +313,13 @@ void LevelBattlePanel::UpdateRestrainShow(RoleItem* playerCard, RoleItem* enemyC
 }
 
 RoleItem* LevelBattlePanel::MoveToTarget(eng::Vec3 endPos, int id) {
-    if (player.empty()) return nullptr;
-    const eng::Vec3 p = endPos + offset;
-    auto sqr = [&p](const RoleItem* card) {
-        const eng::Vec3 d = card->transform->position() - p;
-        return d.x * d.x + d.y * d.y + d.z * d.z;
-    };
-    RoleItem* best = player[0];
-    for (size_t i = 1; i < player.size(); ++i) {
-        RoleItem* card = player[i];
-        if (card->lbr && card->lbr->id == id) continue;
-        if (sqr(card) < sqr(best)) best = card;
-    }
-    return std::sqrt(sqr(best)) < kDropDistance ? best : nullptr;
+    return TeamCards::Nearest<LevelBattleRole>(player, endPos + offset, id, kDropDistance);
 }
 
 void LevelBattlePanel::MatchSpine(bool isPlayer, int index, const std::string& skeleton) {
     if (index < 0 || index >= kTeamSize) return;
-    eng::SkeletonFigure* figure = (isPlayer ? playerSkeleton : enemySkeleton)[index].get();
-    if (!figure) return;
-    if (isPlayer && figure->IsValid() && figure->skeletonDataName() == skeleton) return;
-    try {
-        figure->SetSkeletonData(battles::SkeletonPath(skeleton));
-    } catch (const std::exception& e) {
-        eng::log::Error(std::string("LevelBattlePanel::MatchSpine: ") + e.what());
-        return;
-    }
-    figure->Initialize(true);
-    if (!isPlayer) {
-        figure->SetAnimation(0, "huxi", true);
-        figure->node()->SetActive(true);
-        return;
-    }
-    eng::Ref<eng::SkeletonFigure> f = figure;
-    figure->SetAnimation(0, "down", false)->OnComplete([f] {
-        if (!f) return;
-        f->ClearTrack(0);
-        f->SetToSetupPose();
-        f->SetAnimation(0, "huxi", true);
-    });
+    if (eng::SkeletonFigure* figure = (isPlayer ? playerSkeleton : enemySkeleton)[index].get())
+        TeamCards::ShowFigure(*figure, isPlayer, skeleton, "LevelBattlePanel::MatchSpine");
 }
 
 // ---- staging ----
@@ -408,22 +356,10 @@ void LevelBattlePanel::OpenAnim() {
 void LevelBattlePanel::MoveToBattle() {
     smog->SetActive(true);
     for (int i = 0; i < kTeamSize; ++i) {
-        eng::SkeletonFigure* f = playerSkeleton[i].get();
-        f->ClearTrack(0);
-        f->SetToSetupPose();
-        if (f->IsValid()) f->SetAnimation(0, "walk", true);
-        eng::Node* n = f->node();
-        eng::tw::DOAnchorPosX(n, 550.f, 1.5f).SetEase(eng::Ease::Linear).OnComplete([n] {
-            n->localScale = {0, 0, 0};
-        });
-        eng::SkeletonFigure* e = enemySkeleton[i].get();
-        e->ClearTrack(0);
-        e->SetToSetupPose();
-        if (e->IsValid()) e->SetAnimation(0, "walk", true);
-        eng::Node* en = e->node();
-        eng::tw::DOAnchorPosX(en, -550.f, 1.5f).SetEase(eng::Ease::Linear).OnComplete([en] {
-            en->SetActive(false);
-        });
+        eng::Node* n = playerSkeleton[i]->node();
+        TeamCards::March(*playerSkeleton[i], 550.f, [n] { n->localScale = {0, 0, 0}; });
+        eng::Node* en = enemySkeleton[i]->node();
+        TeamCards::March(*enemySkeleton[i], -550.f, [en] { en->SetActive(false); });
     }
 }
 

@@ -1,7 +1,6 @@
 #include "battles/boss/BossBattlePanel.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "battles/BattleLook.h"
 #include "battles/DefeatPanel.h"
@@ -9,6 +8,7 @@
 #include "battles/LevelBattleCore.h"
 #include "battles/RestrainPanel.h"
 #include "battles/RoleItem.h"
+#include "battles/TeamCards.h"
 #include "battles/VictoryPanel.h"
 #include "battles/boss/WantedDetialPanel.h"
 #include "battles/boss/WantedPanel.h"
@@ -248,32 +248,11 @@ void BossBattlePanel::PowerSort() {
 
 void BossBattlePanel::UpdateTeamShow() {
     // With fewer open items than cards, the cards past the roles stay out of the fight.
-    player.clear();
-    const size_t team = std::min(playerCards_.size(), bbrList.size());
-    for (size_t i = 0; i < playerCards_.size(); ++i) {
-        RoleItem* card = playerCards_[i].get();
-        GridDrag* grid = i < roleItemGrids.size() ? roleItemGrids[i] : nullptr;
-        if (i >= team) {
-            if (grid) grid->roleItem = nullptr;
-            card->transform->SetActive(false);
-            continue;
-        }
-        if (!card->transform->activeSelf()) card->transform->SetActive(true);
-        if (grid) {
-            grid->roleItem = card;
-            grid->SetBBR(bbrList[i]);
-        } else {
-            card->SetBBR(bbrList[i]);
-        }
-        player.push_back(card);
-    }
-    for (size_t j = 0; j < grids.size(); ++j) {
-        const size_t k = j + playerCards_.size();
-        std::shared_ptr<BossBattleRole> role = k < bbrList.size() ? bbrList[k] : nullptr;
-        grids[j]->SetBBR(role);
-        // The lock marker covers only the empty slots.
-        if (grids[j]->unlock) grids[j]->unlock->SetActive(role == nullptr);
-    }
+    player = TeamCards::Bind(playerCards_, roleItemGrids, bbrList);
+    TeamCards::FillBench(grids, bbrList, playerCards_.size());
+    // The lock marker covers only the empty slots.
+    for (GridDrag* slot : grids)
+        if (slot->unlock) slot->unlock->SetActive(slot->bbr == nullptr);
 }
 
 int BossBattlePanel::CheckRestrain(const BossBattleRole& role) const {
@@ -309,19 +288,7 @@ void BossBattlePanel::OnAutoClick() {
 }
 
 RoleItem* BossBattlePanel::MoveToTarget(eng::Vec3 dropPoint, int id) {
-    if (player.empty()) return nullptr;
-    const eng::Vec3 p = dropPoint + offset;
-    auto sqr = [&p](const RoleItem* card) {
-        const eng::Vec3 d = card->transform->position() - p;
-        return d.x * d.x + d.y * d.y + d.z * d.z;
-    };
-    RoleItem* best = player[0];
-    for (size_t i = 1; i < player.size(); ++i) {
-        RoleItem* card = player[i];
-        if (card->bbr && card->bbr->id == id) continue;
-        if (sqr(card) < sqr(best)) best = card;
-    }
-    return std::sqrt(sqr(best)) < kDropDistance ? best : nullptr;
+    return TeamCards::Nearest<BossBattleRole>(player, dropPoint + offset, id, kDropDistance);
 }
 
 void BossBattlePanel::MatchSpine(bool isPlayer, int index, const std::string& skeleton) {
@@ -330,29 +297,9 @@ void BossBattlePanel::MatchSpine(bool isPlayer, int index, const std::string& sk
         figure = bossSkeleton.get();
     else if (index >= 0 && index < kTeamSize)
         figure = playerSkeleton[index].get();
-    if (!figure) return;
-    if (isPlayer && figure->IsValid() && figure->skeletonDataName() == skeleton) return;
-    try {
-        figure->SetSkeletonData(battles::SkeletonPath(skeleton));
-    } catch (const std::exception& e) {
-        eng::log::Error(std::string("BossBattlePanel::MatchSpine: ") + e.what());
-        return;
-    }
-    figure->Initialize(true);
-    if (!isPlayer) {
-        figure->SetAnimation(0, "huxi", true);
+    if (figure && TeamCards::ShowFigure(*figure, isPlayer, skeleton, "BossBattlePanel::MatchSpine") &&
+        !isPlayer)
         figure->SetEnabled(true);
-        figure->node()->SetActive(true);
-        return;
-    }
-    eng::Ref<eng::SkeletonFigure> f = figure;
-    if (auto entry = figure->SetAnimation(0, "down", false))
-        entry->OnComplete([f] {
-            if (!f) return;
-            f->ClearTrack(0);
-            f->SetToSetupPose();
-            f->SetAnimation(0, "huxi", true);
-        });
 }
 
 // ---- the challenge and the fight ----
@@ -394,21 +341,11 @@ void BossBattlePanel::OnChallengeClick() {
 void BossBattlePanel::MoveToBattle() {
     smog->SetActive(true);
     for (int i = 0; i < kTeamSize; ++i) {
-        eng::SkeletonFigure* f = playerSkeleton[i].get();
-        f->ClearTrack(0);
-        f->SetToSetupPose();
-        if (f->IsValid()) f->SetAnimation(0, "walk", true);
-        eng::Node* n = f->node();
-        eng::tw::DOAnchorPosX(n, 550.f, 1.5f).SetEase(eng::Ease::Linear).OnComplete([n] {
-            n->localScale = {0, 0, 0};
-        });
+        eng::Node* n = playerSkeleton[i]->node();
+        TeamCards::March(*playerSkeleton[i], 550.f, [n] { n->localScale = {0, 0, 0}; });
     }
-    eng::SkeletonFigure* b = bossSkeleton.get();
-    b->ClearTrack(0);
-    b->SetToSetupPose();
-    if (b->IsValid()) b->SetAnimation(0, "walk", true);
-    eng::Ref<eng::SkeletonFigure> bossRef = b;
-    eng::tw::DOAnchorPosX(b->node(), -550.f, 1.5f).SetEase(eng::Ease::Linear).OnComplete([bossRef] {
+    eng::Ref<eng::SkeletonFigure> bossRef = bossSkeleton;
+    TeamCards::March(*bossSkeleton, -550.f, [bossRef] {
         if (bossRef) bossRef->SetEnabled(false);
     });
 }

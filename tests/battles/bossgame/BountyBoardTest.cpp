@@ -330,6 +330,34 @@ TEST_F(BountyBoard, AutoPlacementBringsRestrainingRolesFromTheBenchButKeepsSlotZ
     }
 }
 
+TEST_F(BountyBoard, DragsSwapRolesBetweenBenchAndTeamButNotInTheRoleList) {
+    Prepare({30, 30, 30, 30, 30, 30, 30, 0, 0, 0});
+    OpenBoard();
+    EnterFight(0);
+    const auto order = battle().bbrList;
+    ASSERT_EQ(order.size(), 7u);
+    auto benchRole = battle().grids[0]->bbr;
+    auto cardRole = battle().player[2]->bbr;
+    ASSERT_TRUE(benchRole && cardRole);
+    const std::string battleRoot(kBattle);
+    ASSERT_TRUE(game->harness().Drag(battleRoot + "/bottom/roleBg/slot_0",
+                                     battleRoot + "/center/bg/playerContent/card_2"));
+    game->RunSeconds(0.3);
+    EXPECT_EQ(battle().player[2]->bbr, benchRole);
+    EXPECT_EQ(battle().roleItemGrids[2]->bbr, benchRole);
+    EXPECT_EQ(battle().grids[0]->bbr, cardRole);
+    EXPECT_EQ(battle().playerSkeleton[2]->skeletonDataName(),
+              Model::instance->profitDic.at(benchRole->id).skeleton);
+
+    auto first = battle().player[0]->bbr, second = battle().player[1]->bbr;
+    ASSERT_TRUE(game->harness().Drag(battleRoot + "/center/bg/playerContent/card_0",
+                                     battleRoot + "/center/bg/playerContent/card_1"));
+    game->RunSeconds(0.3);
+    EXPECT_EQ(battle().player[0]->bbr, second);
+    EXPECT_EQ(battle().player[1]->bbr, first);
+    EXPECT_EQ(battle().bbrList, order) << "the victory figures follow the sorted list";
+}
+
 TEST_F(BountyBoard, OneOpenBusinessFightsAloneAndTheScreenLetsGo) {
     Prepare({1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     OpenBoard();
