@@ -250,8 +250,14 @@ void SceneDrawer::SubmitRects(const Mesh& mesh, const Affine& toScreen, SDL_Text
                             std::fabs(p1.y - p0.y)};
         const Color& c = q.color;
         if (!texture) {
+            // Both edges snapped to whole pixels: SDL truncates the position and the size separately, which
+            // leaves a row or column unfilled between rectangles sharing an edge at a fractional position
+            // (the dim bands around the spotlight's hole showed a bright seam).
+            const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+            const SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+            if (snapped.w <= 0 || snapped.h <= 0) continue;
             SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-            SDL_RenderFillRectF(renderer_, &dst);
+            SDL_RenderFillRectF(renderer_, &snapped);
             continue;
         }
         const float u0 = std::min(q.uvLo.x, q.uvHi.x) * tw, u1 = std::max(q.uvLo.x, q.uvHi.x) * tw;

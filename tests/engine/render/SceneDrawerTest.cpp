@@ -299,6 +299,24 @@ TEST_F(SceneDrawerTest, SpotlightDimsAroundAHoleFromItsParameters) {
     EXPECT_TRUE(Near(At(0, 0), {128, 128, 128}, 4)) << "type 2 dims everything";
 }
 
+TEST_F(SceneDrawerTest, ARectangleHoleAtAFractionalPlaceLeavesNoBrightSeamInTheDim) {
+    Box(canvas, "white", 0, 0, 1080, 1920, Color::White());
+    Image* dim = Box(canvas, "dim", 0, 0, 1080, 1920, {0, 0, 0, 0.5f});
+    dim->material = std::make_shared<Material>("Guide", std::string(spotlight::kShader));
+    dim->material->SetFloat(spotlight::kMaskType, 1);
+    dim->material->SetFloat(spotlight::kHalfWidth, 135);
+    dim->material->SetFloat(spotlight::kHalfHeight, 75);
+    // Centres a little off whole pixels, as the hole's eased values and world round trips give them.
+    for (Vec2 c : {Vec2{370, -435.0001f}, Vec2{370.4f, -435.6f}, Vec2{-120.5f, 200.5f}}) {
+        dim->material->SetVector(spotlight::kCenter, {c.x, c.y, 0, 0});
+        Draw();
+        // Every screen row is dimmed at the left edge, beside the hole and above and below it.
+        auto bright = [](Uint32 p) { return ((p >> 16) & 0xFF) > 200; };
+        EXPECT_EQ(Count(0, 0, 40, 1920, bright), 0) << c.x << ", " << c.y;
+        EXPECT_TRUE(Near(At(c.x, c.y), {255, 255, 255}));
+    }
+}
+
 TEST_F(SceneDrawerTest, ASpriteWithoutItsTextureIsAMagentaBoxWarnedOnce) {
     auto ghost = std::make_shared<Sprite>();
     ghost->name = "幽灵";
