@@ -36,7 +36,7 @@ void BootGame(eng::Engine& engine, const GameBootOptions& options) {
     Guide::Register();
     GuideRewardPanel::Register();
     // The game's panels and the hooks of every layer.
-    GameComposition::Install(options.playStory);
+    GameComposition::Install(options.playStory, options.playTutorial);
     engine.RegisterScene(kLoadingScene, "Loading", [](eng::Scene& scene) {
         eng::Node* canvas = BuildCanvas(scene);
         eng::Node* root = eng::Templates::Instantiate(LoadingPanel::kTemplate, canvas);

@@ -9,6 +9,8 @@ struct GameBootOptions {
     bool skipLoadingScene = false;
     // Play the opening story on a game that has not seen it (game tests of other features start past it).
     bool playStory = true;
+    // Show the tutorial overlay when a segment starts (game tests of other features keep tapping freely).
+    bool playTutorial = true;
 };
 
 void BootGame(eng::Engine& engine, const GameBootOptions& options = {});

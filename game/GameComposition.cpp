@@ -33,6 +33,7 @@
 #include "economy/rewards/PropbarUseShowPanel.h"
 #include "economy/rewards/RewardPanel.h"
 #include "economy/rewards/SignInPanel.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
@@ -47,6 +48,7 @@
 #include "goals/TreasureChestPanel.h"
 #include "goals/TreasureChestShowResultPanel.h"
 #include "tutorial/FuncUnlockPanel.h"
+#include "tutorial/Guide.h"
 #include "tutorial/GuideRewardPanel.h"
 #include "tutorial/StoryPanel.h"
 
@@ -120,8 +122,9 @@ GameComposition::~GameComposition() {
     gamePanel_.reset();
 }
 
-void GameComposition::Install(bool playStory) {
+void GameComposition::Install(bool playStory, bool playTutorial) {
     playStory_ = playStory;
+    playTutorial_ = playTutorial;
     View::composer = [](View& view) -> std::unique_ptr<ViewComposition> {
         return std::make_unique<GameComposition>(view);
     };
@@ -313,8 +316,18 @@ void GameComposition::InsFuncLockPanel() {
             gamePanel_->LiftFeatureLock(id);
 }
 
-// The tutorial overlay joins here ("Prefab/guide", kept as guidePanel).
-void GameComposition::InsGuidePanel() {}
+// The tutorial overlay, under the View root, while none exists (one hidden at step 14 counts): a segment
+// started meanwhile is not shown. The overlay runs itself and ends by destroying its root, which empties
+// guidePanel.
+void GameComposition::InsGuidePanel() {
+    if (!playTutorial_ || view_.guidePanel) return;
+    eng::Node* root = eng::Templates::Instantiate(Guide::kTemplate, view_.transform.get());
+    view_.guidePanel = root->GetComponent<Guide>();
+    if (!view_.guidePanel) {
+        eng::log::Error(std::string("GameComposition: ") + Guide::kTemplate + " carries no Guide");
+        eng::Destroy(root);
+    }
+}
 
 // The tutorial reward under the canvas: it runs itself and removes itself after the claim.
 void GameComposition::ShowGuideEndRewardPanel() {

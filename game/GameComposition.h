@@ -59,8 +59,9 @@ class GameComposition final : public ViewComposition {
     void ShowOfflineIncome(int offlineSeconds) override;
 
     // Installs View::composer and the hooks of every layer; BootGame calls it before the game scene loads.
-    // playStory false: the opening story is never built (it is saved as seen instead).
-    static void Install(bool playStory = true);
+    // playStory false: the opening story is never built (it is saved as seen instead). playTutorial false:
+    // no tutorial overlay is ever built (the segments' starters still store their steps).
+    static void Install(bool playStory = true, bool playTutorial = true);
 
   private:
     void BuildResidentPanels();
@@ -72,6 +73,7 @@ class GameComposition final : public ViewComposition {
 
     View& view_;
     static inline bool playStory_ = true;
+    static inline bool playTutorial_ = true;
     std::unique_ptr<GamePanel> gamePanel_;
     std::unique_ptr<TransmigrationPanel> transmigrationPanel_;
     std::unique_ptr<WantedPanel> wantedPanel_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "engine/base/Clock.h"
@@ -11,6 +12,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "framework/foundations/ConfigError.h"
 #include "framework/foundations/GoalTableRules.h"
+#include "framework/foundations/GuideForm.h"
 #include "framework/foundations/Language.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/TableReader.h"
@@ -325,6 +327,7 @@ void Model::Load(const BuildOptions& options) {
     achDic = ReadById<Achievement>("Data/achiv", true, &achRows);
     GoalTableRules::CheckAchievements(achRows, chapterDic);
     GoalTableRules::CheckCards(treasureChestPropDic);
+    CheckGuideTable();
 
     if (atlasLoader) atlasLoader(*this);
 
@@ -417,6 +420,14 @@ void Model::CheckChestsAndWheel(int drawLastLine) const {
     if (luxuryCards < 1 || luxuryCards > kRevealCards)
         fail("gorgeousAward",
              "must give 1 to " + std::to_string(kRevealCards) + " cards, not " + std::to_string(luxuryCards));
+}
+
+void Model::CheckGuideTable() {
+    std::set<int> steps;
+    for (const auto& row : TableReader::Read<GuideForm>("Data/guide"))
+        if (!steps.insert(row.record.step).second)
+            throw ConfigError("Data/guide.json", row.line,
+                              "step " + std::to_string(row.record.step) + " is given twice");
 }
 
 void Model::CheckUnitMarks() const {

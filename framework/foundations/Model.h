@@ -129,6 +129,9 @@ class Model {
     // The prize wheel's slots and the chests' card counts ("Data/draw", the chest settings).
     void CheckChestsAndWheel(int drawLastLine) const;
     void CheckUnitMarks() const;
+    // The tutorial reads "Data/guide" itself when an overlay is built; start-up only checks it (one row per
+    // step, its texts), so a broken table never starts a game.
+    static void CheckGuideTable();
     void RestoreHavePropList();
     void SaveHavePropList() const;
     void WriteFirstRunDefaults() const;

@@ -22,6 +22,7 @@ constexpr const char* kRole = "SkeletonData/Role/{0}";
 
 std::vector<Rule>& TheRules() {
     static std::vector<Rule> rules = {
+        {"Data/guide", "desc", Kind::Text, "", -1},
         {"Data/upgrade", "name", Kind::Text, "", -1},
         {"Data/upgrade", "desc", Kind::Text, "", -1},
         {"Data/upgrade", "character", Kind::Text, "", -1},

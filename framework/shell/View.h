@@ -39,6 +39,7 @@ class CurrencyAnim;
 class DailyTaskPanel;
 class DefeatPanel;
 class GamePanel;
+class Guide;
 class GiftPanel;
 class LevelBattlePanel;
 class LevelPanel;
@@ -167,6 +168,8 @@ class View final : public PanelAnim, public ICommand {
     ProfilePanel* profilePanel = nullptr;
     // The offline-income window while it shows (it clears the field when it closes).
     OfflinePanel* offlinePanel = nullptr;
+    // The tutorial overlay while it exists (hidden at step 14 too); reads empty once its root is destroyed.
+    eng::Ref<Guide> guidePanel;
 
     std::unique_ptr<CurrencyAnim> goldAnim;
     std::unique_ptr<CurrencyAnim> diamondAnim;

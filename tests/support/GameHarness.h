@@ -20,11 +20,13 @@
 
 struct GameHarnessOptions {
     eng::HarnessOptions engine;
-    // Game tests start past the opening story unless they ask for it (boot.playStory = true).
+    // Game tests start past the opening story and without the tutorial overlay unless they ask for them
+    // (boot.playStory = true, boot.playTutorial = true).
     GameBootOptions boot = NoStory();
     static GameBootOptions NoStory() {
         GameBootOptions o;
         o.playStory = false;
+        o.playTutorial = false;
         return o;
     }
 };
