@@ -84,23 +84,24 @@ Entry With(Entry e, F&& change) {
 std::vector<Entry> BuildTable() {
     std::vector<Entry> t;
     for (int step : {1, 3, 6, 7, 8, 9, 10, 11}) t.push_back(Null(step));
-    t.push_back(With(Lit(4, Panel::ProfitItem1, "unlockProfit(Clone)/content/openBtn", Shape::Rect, 0.25f,
-                         Frames::Rect),
-                     [](Entry& e) {
-                         e.button = Button::Disabled;
-                         e.nextReady = CardOpen;
-                     }));
+    t.push_back(With(
+        Lit(4, Panel::ProfitItem1, "unlockProfit(Clone)/content/openBtn", Shape::Rect, 0.25f, Frames::Rect),
+        [](Entry& e) {
+            e.button = Button::Disabled;
+            e.nextReady = CardOpen;
+        }));
     t.push_back(With(Null(5), [](Entry& e) {
         e.panel = Panel::ProfileCard;
         e.shape = Shape::Rect;
         e.goesOn = GoesOn::TapNoAction;
         e.button = Button::Enabled;
     }));
-    t.push_back(With(Lit(13, Panel::Main, "top/mainTaskBtn", Shape::Circle, 0.25f, Frames::Circle), [](Entry& e) {
-        e.fingerWait = 0.5f;
-        e.fingerOffset = kWideFinger;
-        e.button = Button::Disabled;
-    }));
+    t.push_back(
+        With(Lit(13, Panel::Main, "top/mainTaskBtn", Shape::Circle, 0.25f, Frames::Circle), [](Entry& e) {
+            e.fingerWait = 0.5f;
+            e.fingerOffset = kWideFinger;
+            e.button = Button::Disabled;
+        }));
     t.push_back(Null(16));
     t.push_back(Lit(17, Panel::Main, "bottom/gift", Shape::Rect, 0.25f, Frames::Rect));
     t.push_back(Lit(18, Panel::StrengthenRow0, "btn", Shape::Rect, 0, Frames::Rect));
@@ -123,8 +124,9 @@ std::vector<Entry> BuildTable() {
             e.finger = false;
             e.button = Button::Enabled;
         }));
-    t.push_back(With(Lit(105, Panel::LevelBattle, "bottom/challengeBtn/challengeBtn", Shape::Rect, 0, Frames::Rect),
-                     [](Entry& e) { e.button = Button::Disabled; }));
+    t.push_back(
+        With(Lit(105, Panel::LevelBattle, "bottom/challengeBtn/challengeBtn", Shape::Rect, 0, Frames::Rect),
+             [](Entry& e) { e.button = Button::Disabled; }));
     t.push_back(Lit(201, Panel::LevelBattle, "bottom/autoBtn", Shape::Circle, 0, Frames::None));
     t.push_back(Lit(301, Panel::LevelBattle, "bottom/battling/skipBtn", Shape::Circle, 0, Frames::None));
 
@@ -136,13 +138,15 @@ std::vector<Entry> BuildTable() {
                          e.button = Button::Enabled;
                          e.continueY = kSideY;
                      }));
-    t.push_back(With(Lit(402, Panel::Transmigration, "view/down/downCanvasGroup/btn", Shape::Rect, 0.5f, Frames::Rect),
-                     [](Entry& e) {
-                         e.button = Button::Disabled;
-                         e.continueY = kSideY;
-                         e.nextReady = ChoiceOpen;
-                     }));
-    t.push_back(Lit(403, Panel::Transmigration, "view/chooseWindow/ordinaryBtn", Shape::Rect, 0, Frames::Rect));
+    t.push_back(With(
+        Lit(402, Panel::Transmigration, "view/down/downCanvasGroup/btn", Shape::Rect, 0.5f, Frames::Rect),
+        [](Entry& e) {
+            e.button = Button::Disabled;
+            e.continueY = kSideY;
+            e.nextReady = ChoiceOpen;
+        }));
+    t.push_back(
+        Lit(403, Panel::Transmigration, "view/chooseWindow/ordinaryBtn", Shape::Rect, 0, Frames::Rect));
 
     t.push_back(With(Lit(501, Panel::Main, "top/lotteryBtn", Shape::Circle, 0.5f, Frames::Circle),
                      [](Entry& e) { e.fingerOffset = kWideFinger; }));
@@ -151,11 +155,12 @@ std::vector<Entry> BuildTable() {
         e.continueY = kWheelY;
     }));
 
-    t.push_back(With(Lit(601, Panel::TreasureChest, "commonBtn", Shape::Rect, 0.25f, Frames::Rect), [](Entry& e) {
-        e.focusAfter = 0.5f;
-        e.continueY = kSideY;
-        e.nextReady = RewardOpen;
-    }));
+    t.push_back(
+        With(Lit(601, Panel::TreasureChest, "commonBtn", Shape::Rect, 0.25f, Frames::Rect), [](Entry& e) {
+            e.focusAfter = 0.5f;
+            e.continueY = kSideY;
+            e.nextReady = RewardOpen;
+        }));
     t.push_back(Lit(602, Panel::RewardPopup, "confrim", Shape::Rect, 0.25f, Frames::Rect));
     t.push_back(Lit(603, Panel::Shop, "closeBtn", Shape::Circle, 0.25f, Frames::None));
     t.push_back(Lit(604, Panel::Main, "propBtn", Shape::Circle, 0.25f, Frames::Circle));
@@ -174,21 +179,36 @@ std::vector<Entry> BuildTable() {
 
 const char* PanelName(Panel p) {
     switch (p) {
-        case Panel::Overlay: return "overlay";
-        case Panel::Main: return "main screen";
-        case Panel::ProfitItem0: return "profit item 0";
-        case Panel::ProfitItem1: return "profit item 1";
-        case Panel::ProfileCard: return "character card";
-        case Panel::StrengthenRow0: return "first strengthen row";
-        case Panel::LevelMap: return "level map";
-        case Panel::LevelBattle: return "level battle";
-        case Panel::Restrain: return "restraint help";
-        case Panel::Transmigration: return "transmigration panel";
-        case Panel::Lottery: return "prize wheel";
-        case Panel::Shop: return "shop";
-        case Panel::TreasureChest: return "chest page";
-        case Panel::RewardPopup: return "reward popup";
-        case Panel::Propbar: return "card panel";
+        case Panel::Overlay:
+            return "overlay";
+        case Panel::Main:
+            return "main screen";
+        case Panel::ProfitItem0:
+            return "profit item 0";
+        case Panel::ProfitItem1:
+            return "profit item 1";
+        case Panel::ProfileCard:
+            return "character card";
+        case Panel::StrengthenRow0:
+            return "first strengthen row";
+        case Panel::LevelMap:
+            return "level map";
+        case Panel::LevelBattle:
+            return "level battle";
+        case Panel::Restrain:
+            return "restraint help";
+        case Panel::Transmigration:
+            return "transmigration panel";
+        case Panel::Lottery:
+            return "prize wheel";
+        case Panel::Shop:
+            return "shop";
+        case Panel::TreasureChest:
+            return "chest page";
+        case Panel::RewardPopup:
+            return "reward popup";
+        case Panel::Propbar:
+            return "card panel";
     }
     return "panel";
 }
@@ -217,25 +237,39 @@ eng::Node* GuideScript::PanelRoot(GuideConfig& config, Panel panel) {
     if (panel == Panel::Overlay) return config.transform.get();
     if (!v) return nullptr;
     switch (panel) {
-        case Panel::Overlay: return nullptr;
-        case Panel::Main: return v->gamePanel ? v->gamePanel->root.get() : nullptr;
-        case Panel::ProfitItem0: return ProfitRoot(0);
-        case Panel::ProfitItem1: return ProfitRoot(1);
-        case Panel::ProfileCard: return v->profilePanel ? v->profilePanel->root.get() : nullptr;
+        case Panel::Overlay:
+            return nullptr;
+        case Panel::Main:
+            return v->gamePanel ? v->gamePanel->root.get() : nullptr;
+        case Panel::ProfitItem0:
+            return ProfitRoot(0);
+        case Panel::ProfitItem1:
+            return ProfitRoot(1);
+        case Panel::ProfileCard:
+            return v->profilePanel ? v->profilePanel->root.get() : nullptr;
         case Panel::StrengthenRow0: {
             const GiftPanel* gift = v->giftPanel;
             if (!gift || !gift->strengthenPanel || gift->strengthenPanel->ItemArr.empty()) return nullptr;
             return gift->strengthenPanel->ItemArr[0]->root.get();
         }
-        case Panel::LevelMap: return v->levelPanel ? v->levelPanel->transform.get() : nullptr;
-        case Panel::LevelBattle: return v->levelBattlePanel ? v->levelBattlePanel->transform.get() : nullptr;
-        case Panel::Restrain: return v->restrainPanel ? v->restrainPanel->transform.get() : nullptr;
-        case Panel::Transmigration: return v->transmigrationPanel ? v->transmigrationPanel->root.get() : nullptr;
-        case Panel::Lottery: return v->lotteryPanel ? v->lotteryPanel->transform.get() : nullptr;
-        case Panel::Shop: return v->shopPanel ? v->shopPanel->root.get() : nullptr;
-        case Panel::TreasureChest: return v->treasureChestPanel ? v->treasureChestPanel->transform.get() : nullptr;
-        case Panel::RewardPopup: return v->rewardPanel ? v->rewardPanel->root.get() : nullptr;
-        case Panel::Propbar: return v->propbarPanel ? v->propbarPanel->root.get() : nullptr;
+        case Panel::LevelMap:
+            return v->levelPanel ? v->levelPanel->transform.get() : nullptr;
+        case Panel::LevelBattle:
+            return v->levelBattlePanel ? v->levelBattlePanel->transform.get() : nullptr;
+        case Panel::Restrain:
+            return v->restrainPanel ? v->restrainPanel->transform.get() : nullptr;
+        case Panel::Transmigration:
+            return v->transmigrationPanel ? v->transmigrationPanel->root.get() : nullptr;
+        case Panel::Lottery:
+            return v->lotteryPanel ? v->lotteryPanel->transform.get() : nullptr;
+        case Panel::Shop:
+            return v->shopPanel ? v->shopPanel->root.get() : nullptr;
+        case Panel::TreasureChest:
+            return v->treasureChestPanel ? v->treasureChestPanel->transform.get() : nullptr;
+        case Panel::RewardPopup:
+            return v->rewardPanel ? v->rewardPanel->root.get() : nullptr;
+        case Panel::Propbar:
+            return v->propbarPanel ? v->propbarPanel->root.get() : nullptr;
     }
     return nullptr;
 }
@@ -264,8 +298,8 @@ void GuideScript::Run(GuideConfig& config, int step) {
         case 4:
             // The unlock already happened (the tutorial was skipped and the player went on alone): the card
             // of step 5 cannot come, so the step goes on past it.
-            if (const View* v = View::instance;
-                v && v->gamePanel && v->gamePanel->profitList.size() > 1 && v->gamePanel->profitList[1]->isOpen) {
+            if (const View* v = View::instance; v && v->gamePanel && v->gamePanel->profitList.size() > 1 &&
+                                                v->gamePanel->profitList[1]->isOpen) {
                 config.index = 5;
                 config.Step();
                 return;
@@ -323,10 +357,17 @@ void GuideScript::Focus(GuideConfig& config, const Entry& entry, eng::Image* tar
         config.guide.FocusOn(target, entry.shape);
     }
     switch (entry.frames) {
-        case Frames::Rect: config.ShowFrames(true, false); break;
-        case Frames::Circle: config.ShowFrames(false, true); break;
-        case Frames::None: config.ShowFrames(false, false); break;
-        case Frames::Keep: break;
+        case Frames::Rect:
+            config.ShowFrames(true, false);
+            break;
+        case Frames::Circle:
+            config.ShowFrames(false, true);
+            break;
+        case Frames::None:
+            config.ShowFrames(false, false);
+            break;
+        case Frames::Keep:
+            break;
     }
     if (entry.finger) config.StartFingerAnim(target->node(), entry.fingerWait, entry.fingerOffset);
     if (entry.button != Button::Keep) config.SetButton(entry.button == Button::Enabled);

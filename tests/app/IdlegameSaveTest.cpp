@@ -265,11 +265,12 @@ TEST_F(IdlegameSave, AWriteLockHeldForTwoSecondsNeitherStallsFramesNorLosesChang
 }
 
 TEST_F(IdlegameSave, TheEventLogRecordsAnOpenedPanelAndThePausesUserProperties) {
-    // A first start, then the shop is unlocked as its feature unlock would leave it.
+    // A first start, then the shop is unlocked as its feature unlock would leave it, past the tutorial.
     ASSERT_EQ(Run("--seconds 5"), 0) << err;
     {
         auto store = eng::PrefStore::OpenFile(Save());
         store->SetInt("Project_xfuncUnlock_3", 1);
+        store->SetInt("Project_xguide", 608);
         store->Commit();
     }
     const fs::path events = dir / "events.jsonl";

@@ -136,6 +136,7 @@ class FixtureAssets {
             {"Data/arenaAward", {R"({"id":0,"rank":[1,1],"awardCash":1,"awardGold":2})"}},
             {"Data/unlock", {R"({"id":0,"name":"转生","type":0,"condition":"1","desc":1})"}},
             {"Data/achiv", AchievementRows()},
+            {"Data/guide", {R"({"step":1,"desc":1,"posx":0,"posy":0,"type":1})"}},
         };
     }
 
