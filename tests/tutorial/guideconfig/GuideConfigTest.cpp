@@ -253,7 +253,8 @@ TEST(GuideScriptEntries, EachStepLightsItsControlAndOneTapAdvancesOnce) {
     game.RunSeconds(0.3);
     for (const Look& look : Looks()) {
         for (const bool buttonFirst : {true, false}) {
-            SCOPED_TRACE("step " + std::to_string(look.step) + (buttonFirst ? ", button first" : ", pass-through first"));
+            SCOPED_TRACE("step " + std::to_string(look.step) +
+                         (buttonFirst ? ", button first" : ", pass-through first"));
             StartAt(game, look.step);
             // A stored card step runs the unlock again: the card comes as its next advance.
             if (look.step == 5) Machine().Step();
@@ -262,7 +263,8 @@ TEST(GuideScriptEntries, EachStepLightsItsControlAndOneTapAdvancesOnce) {
             // Past the delayed focuses and the finger's wait, the banner and the typing.
             game.RunSeconds(look.shape == Shape::Null ? 6 : 1);
             ASSERT_TRUE(Overlay()->target);
-            EXPECT_TRUE(EndsWith(Overlay()->target->node()->Path(), look.path)) << Overlay()->target->node()->Path();
+            EXPECT_TRUE(EndsWith(Overlay()->target->node()->Path(), look.path))
+                << Overlay()->target->node()->Path();
             EXPECT_EQ(Overlay()->shape, look.shape);
             EXPECT_EQ(Shown(Machine().rectImg->node()), look.rectFrame);
             EXPECT_EQ(Shown(Machine().capsuleImg->node()), look.circleFrame);
