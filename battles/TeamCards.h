@@ -53,8 +53,8 @@ class TeamCards {
 
     // Bench slot j shows roles[first + j], or no role past the end of the list.
     template <class Role>
-    static void FillBench(const std::vector<GridDrag*>& bench, const std::vector<std::shared_ptr<Role>>& roles,
-                          size_t first) {
+    static void FillBench(const std::vector<GridDrag*>& bench,
+                          const std::vector<std::shared_ptr<Role>>& roles, size_t first) {
         for (size_t j = 0; j < bench.size(); ++j) {
             const size_t k = first + j;
             Show(bench[j], nullptr, k < roles.size() ? roles[k] : nullptr);
