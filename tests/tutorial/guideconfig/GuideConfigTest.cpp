@@ -16,6 +16,7 @@
 #include "engine/base/Utf.h"
 #include "engine/probe/TapProbe.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/Screen.h"
 #include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
 #include "goals/MainTaskPanel.h"
@@ -470,6 +471,95 @@ TEST(GuideTaps, NoStarterBuildsASecondOverlay) {
     View::instance->InsGuidePanel();
     EXPECT_EQ(Overlay(), hidden);
     EXPECT_EQ(overlays(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GuideFailures, AMissingTargetStopsTheAdvanceAndTheSkipStillEndsIt) {
+    GameHarness game(WithTutorial());
+    ASSERT_TRUE(game.RunToGameScene());
+    game.RunSeconds(0.3);
+    game.ExpectErrors("GuideConfig: step 17 stopped");
+    eng::Destroy(View::instance->gamePanel->root->Find("bottom/gift"));
+    game.Step();
+    StartAt(game, 17);
+    EXPECT_EQ(game.SavedInt("guide"), 17) << "the step is stored before its target is looked for";
+    ASSERT_NE(Overlay(), nullptr);
+    OneTap(true);
+    game.RunSeconds(1);
+    EXPECT_EQ(game.SavedInt("guide"), 17);
+    game.TapOrFail(kJump);
+    EXPECT_EQ(Overlay(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GuideFinger, PressesTheLitControlInALoopInWorldUnits) {
+    GameHarness game(WithTutorial());
+    ASSERT_TRUE(game.RunToGameScene());
+    game.RunSeconds(0.3);
+    StartAt(game, 13);
+    eng::Node* up = Machine().finger_up.get();
+    eng::Node* down = Machine().finger_down.get();
+    const eng::Vec3 aim = Overlay()->target->node()->position();
+    game.RunSeconds(0.4);
+    EXPECT_FALSE(Shown(up) || Shown(down)) << "step 13's finger waits 0.5 s";
+    game.RunSeconds(0.15);
+    ASSERT_TRUE(Shown(up));
+    // The wide offset of steps 13 and 501; a world unit is 192 canvas units.
+    EXPECT_NEAR(up->position().x, aim.x + 0.55f, 1e-3f);
+    EXPECT_NEAR(Machine().initUp.y, aim.y + 0.75f, 1e-3f);
+    // Down to 0.25 above the control over 0.75 s, a press of 0.5 s, back up over 0.5 s.
+    game.RunSeconds(0.75);
+    EXPECT_TRUE(Shown(down));
+    EXPECT_FALSE(Shown(up));
+    EXPECT_NEAR(down->position().y, aim.y + 0.25f, 0.02f);
+    game.RunSeconds(0.5);
+    EXPECT_TRUE(Shown(up));
+    game.RunSeconds(0.4);
+    EXPECT_GT(up->position().y, aim.y + 0.6f) << "on its way back to rest";
+    EXPECT_LE(up->position().y, aim.y + 0.75f + 1e-3f);
+    // The next advance stops it.
+    OneTap(false);
+    game.RunSeconds(0.5);
+    EXPECT_FALSE(Shown(up) || Shown(down));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GuideBanner, GrowsInTicksOfThirtyFiveThenLetsTheStepGoOn) {
+    GameHarness game(WithTutorial());
+    ASSERT_TRUE(game.RunToGameScene());
+    game.RunSeconds(0.3);
+    StartAt(game, 12);
+    eng::Node* tips = Machine().taskTips.get();
+    ASSERT_TRUE(Shown(tips));
+    EXPECT_FALSE(Machine().transformBtn->interactable);
+    EXPECT_FALSE(Shown(Machine().continueText->node()));
+    const int ticks = eng::Screen::width() / 35;
+    ASSERT_GT(ticks, 1);
+    game.RunSeconds(0.5 * ticks / 60.0);
+    EXPECT_LT(tips->sizeDelta.x, ticks * 35.f);
+    game.TapOrFail(kOverlay);
+    EXPECT_EQ(Machine().index, 12) << "no advance before the banner ends";
+    game.RunSeconds(ticks / 60.0 + 0.3);
+    EXPECT_EQ(tips->sizeDelta.x, ticks * 35.f);
+    EXPECT_EQ(Machine().crownImg->node()->localScale.x, 1);
+    EXPECT_TRUE(Machine().transformBtn->interactable);
+    EXPECT_TRUE(Shown(Machine().continueText->node()));
+    game.TapOrFail(kOverlay);
+    EXPECT_EQ(Machine().index, 13);
+    // The crown leaves the banner (hidden now) and lands on the main task's name.
+    EXPECT_FALSE(Shown(tips));
+    game.RunSeconds(0.7);
+    EXPECT_EQ(Machine().crownImg->node()->parent(), Overlay()->node());
+    EXPECT_EQ(Machine().crownImg->node()->localScale.x, 0);
 }
 
 }  // namespace
