@@ -54,7 +54,10 @@ float Guide::SmoothDamp(float value, float goal, float& velocity, float smoothTi
 }
 
 Guide::Guide() = default;
-Guide::~Guide() = default;
+// The step machine goes first, while the overlay it points at is still whole.
+Guide::~Guide() {
+    guideConfig.reset();
+}
 
 void Guide::Register() {
     eng::ComponentRegistry::Register<Guide>("Guide");
