@@ -67,4 +67,83 @@ TEST(IdlegameMonkey, RandomTapsLogNoErrorAndKeepTheSaveConsistent) {
     fs::remove_all(dir);
 }
 
+// The same carelessness on the bounty board and in the arena: a save past the opening story and the tutorial
+// with five businesses, signed up just before the arena begins, a first challenge of the top row, then the
+// two buttons tapped between bursts of random taps.
+TEST(IdlegameMonkey, RandomTapsOnTheBountyBoardAndInTheArena) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("idlegame_monkey_battles_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path save = dir / "save.db", errFile = dir / "stderr.txt";
+    auto run = [&](const std::string& scriptName) {
+        const std::string cmd = std::string("'") + IDLEGAME_EXE +
+                                "' --headless --clock '2026-12-26 11:59:00' --save '" + save.string() +
+                                "' --script '" + (dir / scriptName).string() + "' > /dev/null 2> '" +
+                                errFile.string() + "' < /dev/null";
+        const int status = std::system(cmd.c_str());
+        std::ostringstream err;
+        err << std::ifstream(errFile).rdbuf();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err.str();
+        return err.str();
+    };
+    std::ofstream(dir / "boot.txt") << "wait 4\nquit\n";
+    run("boot.txt");
+    {
+        auto store = eng::PrefStore::OpenFile(save.string());
+        auto set = [&store](const std::string& key, int v) { store->SetInt("Project_x" + key, v); };
+        for (int i = 0; i < 10; ++i) set("profitItemLv_" + std::to_string(i), i < 5 ? 30 : 0);
+        set("story", 1);
+        set("guide", 608);
+        for (const char* k : {"guide101", "guide201", "guide301"})
+            store->SetString(std::string("Project_x") + k + "Bool", "True");
+        for (int f : {0, 3, 4}) set("funcUnlock_" + std::to_string(f), 1);
+        for (int i = 0; i < 30; ++i) set("achievement_level_" + std::to_string(i), 1);
+        store->Commit();
+    }
+
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> x(0, 1079), y(0, 1919), pick(0, 3);
+    const char* waits[] = {"0.05", "0.1", "0.5", "2"};
+    std::ofstream script(dir / "monkey.txt");
+    // Signed up first, while nothing covers the buttons; the competition begins at 12:00 with the sign-up
+    // panel still open, which hands over to the ranking, whose top row is challenged.
+    script << "wait 4\ntapxy 280 1690\nwait 1\ntapxy 540 580\nwait 60\ntapxy 860 1502\nwait 2\n";
+    for (int i = 0; i < 800; ++i) {
+        // The board's and the arena's buttons on the main screen, in turn; after the arena's, the challenge
+        // button of the ranking's fourth row.
+        if (i % 25 == 0)
+            script << (i % 50 == 0 ? "tapxy 980 1220\nwait 1\n"
+                                   : "tapxy 280 1690\nwait 1\ntapxy 860 1022\nwait 1\n");
+        if (i == 300) script << "away 3700\n";
+        script << "tapxy " << x(rng) << " " << y(rng) << "\n"
+               << "wait " << waits[pick(rng)] << "\n";
+    }
+    script << "quit\n";
+    script.close();
+    const std::string err = run("monkey.txt");
+    EXPECT_EQ(err.find("[error]"), std::string::npos) << err;
+    EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+
+    auto store = eng::PrefStore::OpenFile(save.string());
+    auto get = [&store](const std::string& key) { return store->GetInt("Project_x" + key); };
+    for (int id = 0; id < 10; ++id) {
+        const int hp = get("wanted_" + std::to_string(id) + "_hp");
+        EXPECT_GE(hp, 0) << id;
+        if (get("wantedDeath_" + std::to_string(id)) == 1) {
+            EXPECT_EQ(hp, 0) << id;
+        }
+    }
+    EXPECT_GE(get("arenaHeart"), 0);
+    EXPECT_LE(get("arenaHeart"), 10);
+    EXPECT_GE(get("ECompetitionPlayerRank"), 0);
+    EXPECT_LE(get("ECompetitionPlayerRank"), 29);
+    // The fixed seed reaches both screens: a bounty challenged, a ranking drawn.
+    EXPECT_GE(get("wantedCount"), 1) << "no bounty was challenged";
+    EXPECT_EQ(store->GetString("Project_xECompetitionRankInitBool"), "True") << "no ranking was drawn";
+    store.reset();
+    fs::remove_all(dir);
+}
+
 }  // namespace
