@@ -2,7 +2,8 @@
 // cycles, the wallet with every UpdateGold listener subscribed: items, strengthen, transmigration, awaken;
 // characters, tweens, layout), and the same frame drawn with the software renderer at the device's
 // 1080 x 1920 and at the desktop window's 540 x 960. Also one level-up through the targets' UpLv handler with
-// the full lists.
+// the full lists, and the frame with the bonus income running: a castle income card's badge on every business
+// and the flying box crossing the screen.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +14,8 @@
 #include "economy/GiftPanel.h"
 #include "economy/ProfitItem.h"
 #include "economy/TargetPanel.h"
+#include "economy/rewards/FlyBox.h"
+#include "economy/rewards/PropbarPanel.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PrefStore.h"
@@ -95,6 +98,47 @@ void BM_TargetUpLvHandler(benchmark::State& state) {
     state.counters["finished"] = static_cast<double>(TargetPanel::FinishTargets());
 }
 BENCHMARK(BM_TargetUpLvHandler)->Unit(benchmark::kMicrosecond);
+
+// A castle income card (every business x2, with its badge) that outlasts the run, then the box taking off.
+// Returns the box, or null when the pieces are missing.
+FlyBox* StartBuffAndBox(MainScreenGame& game) {
+    View* view = View::instance;
+    if (!view || !view->propbarPanel || !view->mainScreen || !Model::instance) return nullptr;
+    for (const auto& [id, card] : Model::instance->treasureChestPropDic) {
+        if (card.type != 2 || card.character != PropbarPanel::kCastle) continue;
+        Propbar lasting = card;
+        lasting.param = 1000000;
+        view->propbarPanel->AddPropBuff(lasting);
+        break;
+    }
+    FlyBox* box = FlyBox::Of(view->mainScreen->Find("flyBox(Clone)"));
+    if (!box) return nullptr;
+    box->Play();
+    // The first buff tick makes the badges.
+    for (int i = 0; i < 90; ++i) game.engine().Step(kFrame);
+    return box->isShowing && !view->gamePanel->profitList.front()->buffItemList.empty() ? box : nullptr;
+}
+
+// The box crosses in about 7 s; a new flight starts as soon as one ends, so every frame has it in the air.
+void BM_MainScreenFrameLogicBuffAndFlyBox(benchmark::State& state) {
+    MainScreenGame game;
+    FlyBox* box = game.Ready() ? StartBuffAndBox(game) : nullptr;
+    if (!box) {
+        state.SkipWithError("no main screen, no castle income card or no flying box");
+        return;
+    }
+    {
+        bench::CountedLoop counted(state);
+        for (auto _ : state) {
+            if (!box->isShowing) box->Play();
+            game.engine().Step(kFrame);
+        }
+    }
+    size_t badges = 0;
+    for (const auto& item : View::instance->gamePanel->profitList) badges += item->buffItemList.size();
+    state.counters["badges"] = static_cast<double>(badges);
+}
+BENCHMARK(BM_MainScreenFrameLogicBuffAndFlyBox)->Unit(benchmark::kMicrosecond);
 
 void Rendered(benchmark::State& state, int width, int height) {
     MainScreenGame game;

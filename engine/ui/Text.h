@@ -1,6 +1,7 @@
 #pragma once
-// A UTF-8 text label. With richText on, colour tags "<color=#RRGGBB>..</color>" (or #RRGGBBAA) colour parts
-// of the text; tags that do not parse are shown as written.
+// A UTF-8 text label. With richText on, colour tags "<color=#RRGGBB>..</color>" (or #RRGGBBAA, or a
+// lower-case colour name such as red, green, yellow, orange) colour parts of the text; tags that do not parse
+// are shown as written.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -68,6 +68,8 @@ TEST(Text, RichTextColourTags) {
         {"<color=#FF0000>open to the end", {{"open to the end", red}}, "open to the end"},
         {"stray </color> kept", {{"stray </color> kept", base}}, "stray </color> kept"},
         {"<color=bad>x</color>", {{"<color=bad>x</color>", base}}, "<color=bad>x</color>"},
+        {"离开了\n<color=red>03:00:11</color>", {{"离开了\n", base}, {"03:00:11", red}}, "离开了\n03:00:11"},
+        {"<color=lime>y</color>", {{"y", green}}, "y"},
         {"金币<color=#FF0000>+100</color>", {{"金币", base}, {"+100", red}}, "金币+100"},
         {"", {}, ""},
     };
