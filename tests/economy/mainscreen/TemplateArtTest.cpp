@@ -38,7 +38,11 @@ TEST(MainScreenTemplates, NameOnlySpritesThatExist) {
     for (const auto& entry : fs::directory_iterator(fs::path(IDLE_ASSETS_DIR) / "Prefab" / "ProfitBg"))
         templates.push_back("Prefab/ProfitBg/" + entry.path().stem().string());
     // The reward popup, the cards and the bonus income.
-    templates.insert(templates.end(), {"Prefab/rewardPanel"});
+    templates.insert(
+        templates.end(),
+        {"Prefab/rewardPanel", "Prefab/Submodule/propbarPanel", "Prefab/Submodule/propbarPanelItem",
+         "Prefab/Submodule/propbarUseShowPanel", "Prefab/profitBuffItem", "Prefab/Submodule/flyBox",
+         "Prefab/offlinePanel", "Prefab/Submodule/signInPanel"});
     // The transmigration, the gift tab's pages, the shop's promotion and awaken pages and the target toast.
     templates.insert(templates.end(),
                      {"Prefab/transmigrationPanel", "Prefab/Submodule/targetPanel",
