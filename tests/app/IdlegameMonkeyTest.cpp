@@ -9,13 +9,30 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
+#include <string>
 
 #include "engine/prefs/PrefStore.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The steps "guide" may hold: every row of the tutorial table, and the step after a segment's last row (where
+// an ended segment leaves it).
+std::set<int> GuideSteps() {
+    std::set<int> rows;
+    std::ifstream in(std::string(IDLE_SOURCE_DIR) + "/assets/Data/guide.json");
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find("\"step\":");
+        if (at != std::string::npos) rows.insert(std::stoi(line.substr(at + 7)));
+    }
+    std::set<int> steps = rows;
+    for (int r : rows)
+        if (!rows.count(r + 1)) steps.insert(r + 1);
+    return steps;
+}
 
 TEST(IdlegameMonkey, RandomTapsLogNoErrorAndKeepTheSaveConsistent) {
     const fs::path dir = fs::temp_directory_path() / ("idlegame_monkey_" + std::to_string(::getpid()));
@@ -63,6 +80,12 @@ TEST(IdlegameMonkey, RandomTapsLogNoErrorAndKeepTheSaveConsistent) {
         }
         if (lv == 0) locked = true;
     }
+    // Random taps on the tutorial's mask are swallowed, a tap on its skip button ends it: either way the step
+    // stays one the tutorial knows.
+    const std::set<int> steps = GuideSteps();
+    EXPECT_TRUE(steps.count(1) && steps.count(608)) << "the tutorial table is read";
+    const int guide = store->GetInt("Project_xguide");
+    EXPECT_TRUE(steps.count(guide)) << "\"guide\" = " << guide;
     store.reset();
     fs::remove_all(dir);
 }
