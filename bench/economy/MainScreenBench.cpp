@@ -1,9 +1,9 @@
-// One full main-screen frame with all ten businesses open and running: the game logic alone (production
-// cycles, the wallet with every UpdateGold listener subscribed: items, strengthen, transmigration, awaken;
-// characters, tweens, layout), and the same frame drawn with the software renderer at the device's
-// 1080 x 1920 and at the desktop window's 540 x 960. Also one level-up through the targets' UpLv handler with
-// the full lists, and the frame with the bonus income running: a castle income card's badge on every business
-// and the flying box crossing the screen.
+// One full main-screen frame with all ten businesses open and running and nothing covering it: the game logic
+// alone (production cycles, the wallet with every UpdateGold listener subscribed: items, strengthen,
+// transmigration, awaken; characters, tweens, layout), and the same frame drawn with the software renderer at
+// the device's 1080 x 1920 and at the desktop window's 540 x 960. Also one level-up through the targets' UpLv
+// handler with the full lists, and the frame with the bonus income running: a castle income card's badge on
+// every business and the flying box crossing the screen.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -48,6 +48,14 @@ class MainScreenGame {
                                  BigNum::Multiply(p.unlock, BigNum::DoubleToArr(std::pow(p.levelUp, 99.0))));
         }
         LocalData::SetBigNum("gold", {500, 3});
+        // Past the opening story, the tutorial, the feature announcements and the achievements these levels
+        // reach: nothing covers the main screen.
+        LocalData::SetInt("story", 1);
+        LocalData::SetInt("guide", 608);
+        for (const char* key :
+             {"guide101", "guide201", "guide301", "funcUnlock_0", "funcUnlock_3", "funcUnlock_4"})
+            LocalData::SetInt(key, 1);
+        for (int row = 0; row < 30; ++row) LocalData::SetInt("achievement_level_" + std::to_string(row), 1);
         Model::Release();
         engine_ = std::make_unique<eng::Engine>();
         BootGame(*engine_, GameBootOptions{.skipLoadingScene = true});
