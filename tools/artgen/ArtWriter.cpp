@@ -91,14 +91,13 @@ void ArtWriter::WriteAtlas(const std::string& atlas, const std::vector<const Spr
         surfaces.push_back(MakeSprite(*sprites[i], font_, borders[i]));
         sizes.emplace_back(sprites[i]->w, sprites[i]->h);
     }
-    std::vector<int> heights;
-    const std::vector<PackedRect> placed = AtlasPacker::Pack(sizes, heights);
+    std::vector<int> heights, widths;
+    const std::vector<PackedRect> placed = AtlasPacker::Pack(sizes, heights, &widths);
     J meta;
     J pages = J::array();
     for (size_t page = 0; page < heights.size(); ++page) {
         const int h = (heights[page] + 3) / 4 * 4;
-        SurfacePtr surf(
-            SDL_CreateRGBSurfaceWithFormat(0, AtlasPacker::kPageSize, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        SurfacePtr surf(SDL_CreateRGBSurfaceWithFormat(0, widths[page], h, 32, SDL_PIXELFORMAT_ARGB8888));
         if (!surf) throw std::runtime_error(atlas + ": a page cannot be made: " + SDL_GetError());
         SDL_FillRect(surf.get(), nullptr, 0);
         for (size_t i = 0; i < sprites.size(); ++i) {

@@ -7,7 +7,7 @@
 namespace artgen {
 
 std::vector<PackedRect> AtlasPacker::Pack(const std::vector<std::pair<int, int>>& sizes,
-                                          std::vector<int>& pageHeights) {
+                                          std::vector<int>& pageHeights, std::vector<int>* pageWidths) {
     std::vector<size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
@@ -15,11 +15,16 @@ std::vector<PackedRect> AtlasPacker::Pack(const std::vector<std::pair<int, int>>
     std::vector<PackedRect> out(sizes.size());
     pageHeights.clear();
     int page = -1, x = 0, shelfY = 0, shelfH = 0;
+    std::vector<size_t> oversized;
     for (size_t i : order) {
         const auto [w, h] = sizes[i];
-        if (w > kPageSize || h > kPageSize || w < 1 || h < 1)
+        if (w < 1 || h < 1)
             throw std::invalid_argument("a sprite of " + std::to_string(w) + " x " + std::to_string(h) +
-                                        " does not fit an atlas page");
+                                        " cannot be placed");
+        if (w > kPageSize || h > kPageSize) {
+            oversized.push_back(i);
+            continue;
+        }
         if (page < 0) {
             page = 0;
             pageHeights.push_back(0);
@@ -38,6 +43,13 @@ std::vector<PackedRect> AtlasPacker::Pack(const std::vector<std::pair<int, int>>
         x += w + kGap;
         shelfH = std::max(shelfH, h);
         pageHeights[page] = std::max(pageHeights[page], shelfY + h);
+    }
+    if (pageWidths) pageWidths->assign(pageHeights.size(), kPageSize);
+    std::sort(oversized.begin(), oversized.end());  // in the order given
+    for (size_t i : oversized) {
+        out[i] = {static_cast<int>(pageHeights.size()), 0, 0};
+        pageHeights.push_back(sizes[i].second);
+        if (pageWidths) pageWidths->push_back(sizes[i].first);
     }
     return out;
 }

@@ -121,8 +121,10 @@ void ReadSprite(JsonFields& f, Context& ctx, std::vector<SpriteSpec>& out) {
     base.origin = f.file() + ": " + f.pointer();
     if (const auto* s = f.Get("size")) {
         const eng::Vec2 v = JsonFields::ToVector2(*s, f.file() + ": " + f.PointerOf("size"));
-        if (v.x < 1 || v.y < 1 || v.x > 2048 || v.y > 2048)
-            f.FailAt("size", "expected 1 to 2048 pixels a side");
+        // Backgrounds are made at the size they are shown (up to a tablet's long side); atlas pages hold
+        // 2048 a side, and a larger sprite gets a page of its own.
+        if (v.x < 1 || v.y < 1 || v.x > 4096 || v.y > 4096)
+            f.FailAt("size", "expected 1 to 4096 pixels a side");
         base.w = static_cast<int>(v.x);
         base.h = static_cast<int>(v.y);
     }

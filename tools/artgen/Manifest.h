@@ -30,9 +30,10 @@
 // Drawing ("draw"): roundRect (default), gradient, circle, ring, star, coin, gem, frame, landscape, sectors
 // (a disc
 //   of six wedges alternating the first two colours, the first centred at the top, rimmed with the third).
-//   "size" [w, h] pixels (default [128, 128]); "colors": one to three colours (default: a hue from the name);
-//   "label": short text drawn with the CJK font; "radius": corner radius; "border": nine-slice borders
-//   [left, bottom, right, top] in pixels (a frame gets one from its outline when not given).
+//   "size" [w, h] pixels, up to 4096 a side (default [128, 128]); "colors": one to three colours (default: a
+//   hue from the name); "label": short text drawn with the CJK font; "radius": corner radius; "border":
+//   nine-slice borders [left, bottom, right, top] in pixels (a frame gets one from its outline when not
+//   given).
 // Skeletons: a figure of tinted shapes with a palette and proportions from its name and the animations
 // "huxi",
 //   "walk", "do", "down", "win" and "animation"; optional "palette" (colours).

@@ -143,7 +143,17 @@ TEST(Artgen, AtlasPagesHoldEverySpriteWithoutOverlap) {
             EXPECT_TRUE(apart) << i << " overlaps " << j;
         }
     }
-    EXPECT_THROW(artgen::AtlasPacker::Pack({{2049, 10}}, heights), std::invalid_argument);
+    // Larger than a page: a page of its own, just its size, after the shared pages.
+    std::vector<int> widths;
+    const auto big =
+        artgen::AtlasPacker::Pack({{64, 64}, {1600, 2600}, {32, 32}, {2049, 10}}, heights, &widths);
+    EXPECT_EQ(heights, (std::vector<int>{64, 2600, 10}));
+    EXPECT_EQ(widths, (std::vector<int>{artgen::AtlasPacker::kPageSize, 1600, 2049}));
+    EXPECT_EQ(big[1].page, 1);
+    EXPECT_EQ(big[3].page, 2);
+    EXPECT_EQ(big[0].page, big[2].page);
+    EXPECT_EQ(big[1].x + big[1].y + big[3].x + big[3].y, 0);
+    EXPECT_THROW(artgen::AtlasPacker::Pack({{0, 10}}, heights), std::invalid_argument);
 }
 
 TEST(Artgen, ManifestMistakesNameTheFileAndPlace) {
