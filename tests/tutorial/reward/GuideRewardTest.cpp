@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/probe/TapProbe.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/Templates.h"
@@ -108,6 +109,60 @@ TEST(GuideReward, ASecondCloseWhileItShowsBuildsNoSecondPopUp) {
     g.game.RunSeconds(0.5);
     EXPECT_NE(g.game.Find(kPanel), nullptr);
     EXPECT_EQ(g.game.Find(std::string(kPanel) + "[1]"), nullptr);
+}
+
+// The tutorial leads the player through the gift tab (steps 17, 18) and, in its next segment, to the level
+// tab (21), whose tap closes the gift tab: the reward comes up in the middle of the tutorial, under the
+// overlay, which keeps leading to the level map's start; once that segment ends the reward is there to claim.
+TEST(GuideReward, ComingUpMidTutorialItIsClaimableAndTheTutorialGoesOn) {
+    GameHarnessOptions options;
+    options.boot.playTutorial = true;
+    GameHarness game(options);
+    game.RunToGameScene();
+    game.SetSavedInt("story", 1);
+    for (int row = 0; row < 30; ++row) game.SetSavedInt("achievement_level_" + std::to_string(row), 1);
+    for (int feature : {100, 101}) game.SetSavedInt("funcUnlock_" + std::to_string(feature), 1);
+    game.SetSavedInt("guide", 24);
+    game.Restart();
+    game.RunToGameScene();
+    game.RunSeconds(1);
+    // The segment of the gift tab, as the character card starts it.
+    game.SetSavedInt("guide", 16);
+    View::instance->InsGuidePanel();
+    game.RunSeconds(6);
+    auto tapLit = [&game](const std::string& path) {
+        const eng::TapResult aim = eng::TapProbe::Check(path);
+        ASSERT_NE(aim.target.get(), nullptr) << path;
+        game.harness().TapXY(aim.screenPoint.x, aim.screenPoint.y);
+        game.RunSeconds(1.5);
+    };
+    game.TapOrFail("Canvas/guide(Clone)");
+    game.RunSeconds(1.5);
+    ASSERT_EQ(game.SavedInt("guide"), 17);
+    tapLit(kGiftTab);
+    ASSERT_EQ(game.SavedInt("guide"), 18);
+    tapLit(
+        "Canvas/gamePanel(Clone)/giftPanel(Clone)/strengthenPanel(Clone)/scrollView/viewport/"
+        "strengthenPanelItem(Clone)[0]/btn");
+    ASSERT_EQ(game.SavedInt("guide"), 20);
+    // The next segment, as the following character card starts it; the gift tab is still open.
+    ASSERT_EQ(game.Find("Canvas/guide(Clone)"), nullptr);
+    View::instance->InsGuidePanel();
+    game.RunSeconds(6);
+    game.TapOrFail("Canvas/guide(Clone)");
+    game.RunSeconds(1.5);
+    ASSERT_EQ(game.SavedInt("guide"), 21);
+    tapLit("Canvas/gamePanel(Clone)/bottom/level");
+    ASSERT_NE(game.Find(kPanel), nullptr) << "the gift tab closed";
+    EXPECT_FALSE(game.Tap(kBtn)) << "the overlay still leads";
+
+    tapLit("Canvas/gamePanel(Clone)/levelPanel(Clone)/bg/startBtn");
+    EXPECT_EQ(game.SavedInt("guide"), 24);
+    game.RunSeconds(2);
+    const int before = game.SavedInt("diamond");
+    game.TapOrFail(kBtn);
+    EXPECT_EQ(game.SavedInt("diamond"), before + 100);
+    EXPECT_TRUE(game.SavedBool("guideReward"));
 }
 
 TEST(GuideReward, RewardCountComesFromTheTemplateFieldAndDefaultsTo100) {
