@@ -292,6 +292,40 @@ TEST_F(BountyBoard, TheBossStrikesEveryThreeSecondsAndADefeatKeepsTheRemainder) 
     EXPECT_TRUE(Open(kBoard));
 }
 
+TEST_F(BountyBoard, AClosingInTheHalfSecondBeforeTheResultShowsAndStoresNothing) {
+    struct Case {
+        const char* what;
+        std::array<int, 10> levels;
+        int storedHp;  // "wanted_0_hp" before the fight, and after it
+    };
+    const Case cases[] = {
+        {"a kill", {30, 30, 30, 30, 30, 0, 0, 0, 0, 0}, 1},
+        {"a defeat", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prepare(c.levels);
+        game->SetSavedInt("wanted_0_hp", c.storedHp);
+        const int diamonds = game->SavedInt("diamond");
+        OpenBoard();
+        EnterFight(0);
+        TapChallenge();
+        for (int i = 0; i < 900 && battle().isBattle(); ++i) game->Step();
+        ASSERT_FALSE(battle().isBattle()) << "decided";
+        game->TapOrFail(std::string(kBattle) + "/closeBtn");
+        game->RunSeconds(1.5);
+        EXPECT_FALSE(Open("Canvas/victoryPanel(Clone)"));
+        EXPECT_FALSE(Open("Canvas/defeatPanel(Clone)"));
+        EXPECT_EQ(game->SavedInt("wanted_0_hp"), c.storedHp);
+        EXPECT_EQ(game->SavedInt("wantedDeath_0"), 0);
+        EXPECT_EQ(game->SavedInt("wantedCompleteCount"), 0);
+        EXPECT_EQ(game->SavedInt("diamond"), diamonds);
+        EXPECT_TRUE(Open(kBoard));
+        game->TapOrFail(std::string(kBoard) + "/closeBtn");
+        game->RunSeconds(1);
+    }
+}
+
 TEST_F(BountyBoard, AutoPlacementBringsRestrainingRolesFromTheBenchButKeepsSlotZero) {
     // Bounty 0's boss is restrained by businesses 4 and 9.
     struct Case {
