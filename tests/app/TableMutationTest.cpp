@@ -22,15 +22,13 @@
 #include "framework/foundations/Model.h"
 #include "framework/foundations/TableReader.h"
 #include "framework/foundations/TableReferences.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testfiles::ReadAll;
 
 std::vector<std::string> ShippedTables() {
     std::vector<std::string> names;

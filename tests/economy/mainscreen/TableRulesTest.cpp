@@ -11,17 +11,13 @@
 #include "engine/res/Resources.h"
 #include "framework/foundations/ConfigError.h"
 #include "framework/foundations/Model.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::ReadAll;
 
 struct BadRow {
     const char* field;

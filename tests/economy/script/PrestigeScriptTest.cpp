@@ -15,6 +15,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "framework/foundations/BigNum.h"
 #include "framework/foundations/LocalData.h"
+#include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -22,15 +23,7 @@ namespace {
 
 // Runs the built game in `dir` (shots land there); returns its exit code and fills `err`.
 int RunGame(const fs::path& dir, const std::string& args, std::string& err) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" + IDLEGAME_EXE +
-                            "' --headless --lang zh-Hans --save save.db " + args +
-                            " > /dev/null 2> err.txt < /dev/null";
-    const int status = std::system(cmd.c_str());
-    std::ifstream errFile(dir / "err.txt");
-    std::ostringstream text;
-    text << errFile.rdbuf();
-    err = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testfiles::RunGame(IDLEGAME_EXE, dir, "--save save.db " + args, err);
 }
 
 TEST(PrestigeScript, StrengthenShopTargetsAndATransmigrationEndToEnd) {

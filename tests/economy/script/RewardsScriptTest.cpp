@@ -16,17 +16,13 @@
 #include "framework/foundations/BigNum.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::ReadAll;
 
 double AsDouble(const BigNum::Value& v) {
     return static_cast<double>(v[0]) * std::pow(1000.0, v[1]);

@@ -13,17 +13,13 @@
 #include "engine/res/Resources.h"
 #include "framework/foundations/ConfigError.h"
 #include "framework/foundations/Model.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::ReadAll;
 
 // The 1-based line of the first occurrence of `what`.
 int LineOf(const std::string& text, const std::string& what) {

@@ -12,21 +12,14 @@
 #include "engine/res/Resources.h"
 #include "framework/foundations/ConfigError.h"
 #include "framework/foundations/Model.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+using testfiles::ReadAll;
+using testfiles::WriteAll;
 
 // One change to a shipped table: in `file`, the first `from` becomes `to` (an empty `from` keeps only the
 // first `to` rows), and the error names `where` and holds `message`.

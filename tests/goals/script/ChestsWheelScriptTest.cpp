@@ -14,17 +14,13 @@
 #include "engine/res/Resources.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::ReadAll;
 
 TEST(ChestsWheelScript, ANewDayOpensBothChestsAndSpinsTheWheelFreeThenForAVideo) {
     const fs::path dir = fs::temp_directory_path() / ("idle_chests_script_" + std::to_string(::getpid()));
