@@ -158,11 +158,10 @@ void SceneDrawer::Draw(const std::vector<Node*>& roots) {
     drawn_ = 0;
     visible_ = {0, 0, width_, height_};
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    clearPending_ = true;
     const Camera* cam = Camera::main();
     const float k = cam->WorldPerPixel();
-    if (!(k > 0) || Screen::width() <= 0 || Screen::height() <= 0) return;
+    if (!(k > 0) || Screen::width() <= 0 || Screen::height() <= 0) return FlushClear();
     const Vec3 c = cam->center();
     const float fx = static_cast<float>(width_) / Screen::width(),
                 fy = static_cast<float>(height_) / Screen::height();
@@ -195,7 +194,16 @@ void SceneDrawer::Draw(const std::vector<Node*>& roots) {
         }
         ++drawn_;
     }
+    FlushClear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneDrawer::FlushClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // SDL clears the whole target whatever the clip rectangle.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
 }
 
 bool SceneDrawer::ApplyClip(const Node& n) {
@@ -235,6 +243,7 @@ void SceneDrawer::Submit(const Mesh& mesh, const Affine& toScreen, SDL_Texture* 
                          {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
                          {v.uv.x, v.uv.y}});
     }
+    FlushClear();
     SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), mesh.indices.data(),
                        static_cast<int>(mesh.indices.size()));
 }
@@ -256,6 +265,7 @@ void SceneDrawer::SubmitRects(const Mesh& mesh, const Affine& toScreen, SDL_Text
             const float x0 = std::round(dst.x), y0 = std::round(dst.y);
             const SDL_FRect snapped{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
             if (snapped.w <= 0 || snapped.h <= 0) continue;
+            FlushClear();
             SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
             SDL_RenderFillRectF(renderer_, &snapped);
             continue;
@@ -291,6 +301,11 @@ void SceneDrawer::SubmitRects(const Mesh& mesh, const Affine& toScreen, SDL_Text
                 const bool copyOnly = from.opaque && alphaMod == 255;
                 SDL_SetTextureColorMod(from.texture, Byte(c.r), Byte(c.g), Byte(c.b));
                 SDL_SetTextureAlphaMod(from.texture, alphaMod);
+                // Opaque pixels over every pixel of the target leave nothing of the clear to see.
+                if (copyOnly && d.x <= 0 && d.y <= 0 && d.x + d.w >= width_ && d.y + d.h >= height_ &&
+                    visible_.x == 0 && visible_.y == 0 && visible_.w == width_ && visible_.h == height_)
+                    clearPending_ = false;
+                FlushClear();
                 if (copyOnly) SDL_SetTextureBlendMode(from.texture, SDL_BLENDMODE_NONE);
                 SDL_RenderCopy(renderer_, from.texture, fromRect, &d);
                 if (copyOnly) SDL_SetTextureBlendMode(from.texture, SDL_BLENDMODE_BLEND);
@@ -299,6 +314,7 @@ void SceneDrawer::SubmitRects(const Mesh& mesh, const Affine& toScreen, SDL_Text
         }
         SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
         SDL_SetTextureAlphaMod(texture, Byte(c.a));
+        FlushClear();
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (texture) {

@@ -75,6 +75,10 @@ class SceneDrawer {
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } visible_;  // the target, or the clip rectangle when one is set
+    // The frame's clear to black waits for the first draw: a first copy of opaque pixels over the whole
+    // target (the sky) makes it unnecessary.
+    bool clearPending_ = false;
+    void FlushClear();
 
     void Collect(const std::vector<Node*>& roots, std::vector<Item>& out) const;
     bool ApplyClip(const Node& n);

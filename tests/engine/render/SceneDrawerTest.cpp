@@ -256,6 +256,68 @@ TEST_F(SceneDrawerTest, FastCopiesDrawWhatSdlDraws) {
     EXPECT_EQ(drawer.scaledCopies().copies(), 6u);
 }
 
+// The frame's clear is left out when its first draw copies opaque pixels over the whole screen; anything less
+// (a strip uncovered, a fade, a mask) still shows black where the last frame's picture would otherwise stay.
+TEST_F(SceneDrawerTest, TheClearIsLeftOutOnlyUnderAnOpaqueCopyOfTheWholeScreen) {
+    SpritePtr sky = SpriteCatalog::GetAtlasSprite("Atlas/sprite", "主城背景");
+    ASSERT_TRUE(sky);
+    struct Case {
+        const char* what;
+        float x, w, alpha;
+        bool masked;
+    };
+    const Case cases[] = {
+        {"the whole screen", 0, 1080, 1, false},
+        {"a strip at the left uncovered", 40, 1080, 1, false},
+        {"narrower than the screen", 0, 1000, 1, false},
+        {"faded", 0, 1080, 0.5f, false},
+        {"under a mask smaller than the screen", 0, 1080, 1, true},
+    };
+    SceneDrawer& drawer = *renderer->drawer();
+    Node* view = canvas->CreateChild("view");
+    view->sizeDelta = {1080, 1920};
+    auto* mask = view->AddComponent<RectMask>();
+    Image* img = Box(view, "sky", 0, 0, 1080, 1920, Color::White());
+    img->sprite = sky;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A picture everywhere first, which a missing clear would leave showing.
+        drawer.fastCopies = true;
+        mask->SetEnabled(false);
+        view->sizeDelta = {1080, 1920};
+        img->node()->anchoredPosition = {0, 0};
+        img->node()->sizeDelta = {1080, 1920};
+        img->color = Color::White();
+        Draw();
+        mask->SetEnabled(c.masked);
+        if (c.masked) view->sizeDelta = {600, 600};
+        img->node()->anchoredPosition = {c.x, 0};
+        img->node()->sizeDelta = {c.w, 1920};
+        img->color = {1, 1, 1, c.alpha};
+        Draw();
+        const std::vector<Uint32> fast = Snapshot();
+        if (c.masked) {
+            // Outside the mask's window (x 240..840, y 660..1260 on screen) only black. (Inside, SDL's own
+            // clipped scaling shifts the picture, so the reference is no guide there.)
+            auto lit = [](Uint32 p) { return (p & 0xFFFFFF) != 0; };
+            EXPECT_EQ(Count(0, 0, 1080, 658, lit) + Count(0, 1262, 1080, 1920, lit) +
+                          Count(0, 658, 238, 1262, lit) + Count(842, 658, 1080, 1262, lit),
+                      0);
+            EXPECT_GT(Count(250, 670, 830, 1250, lit), 0);
+            continue;
+        }
+        drawer.fastCopies = false;
+        Draw();
+        const std::vector<Uint32> reference = Snapshot();
+        int worst = 0;
+        for (size_t i = 0; i < fast.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((fast[i] >> shift) & 0xFF) -
+                                                 static_cast<int>((reference[i] >> shift) & 0xFF)));
+        EXPECT_LE(worst, 2);
+    }
+}
+
 TEST_F(SceneDrawerTest, GrayMaterialDrawsADesaturatedSprite) {
     SpritePtr gem = SpriteCatalog::GetAtlasSprite("Atlas/sprite", "att_0");
     ASSERT_TRUE(gem) << "generated art has the attribute icons";
