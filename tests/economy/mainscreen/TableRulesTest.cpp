@@ -11,6 +11,7 @@
 #include "engine/res/Resources.h"
 #include "framework/foundations/ConfigError.h"
 #include "framework/foundations/Model.h"
+#include "tests/support/DataCopy.h"
 #include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -27,25 +28,8 @@ struct BadRow {
 
 class ProfitTableRules : public ::testing::TestWithParam<BadRow> {
   protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("idle_profit_rules_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(fs::path(IDLE_ASSETS_DIR) / "Data", root / "Data", fs::copy_options::recursive);
-        previousRoot = eng::Resources::Root();
-        eng::Resources::SetRoot(root.string());
-        store = eng::PrefStore::InMemory();
-        eng::PrefStore::SetCurrent(store.get());
-    }
-    void TearDown() override {
-        Model::Release();
-        eng::PrefStore::SetCurrent(nullptr);
-        eng::Resources::SetRoot(previousRoot);
-        fs::remove_all(root);
-    }
-    fs::path root;
-    std::string previousRoot;
-    std::unique_ptr<eng::PrefStore> store;
+    testfiles::DataCopy data{IDLE_ASSETS_DIR, "idle_profit_rules_"};
+    const fs::path& root = data.root;
 };
 
 TEST_P(ProfitTableRules, AreRefusedWithTheLineAndTheField) {
