@@ -90,6 +90,14 @@ inline bool IsNormalAsIs(float value, float weight) {
            static_cast<float>(static_cast<int>(weight)) == weight;
 }
 
+// A value whose normal form keeps its weight and has a mantissa of the same sign and size 1 .. 1000: a whole
+// weight in the float's exact range and a mantissa of size 1 .. 1000.
+inline bool IsNormalInSize(float value, float weight) {
+    const float a = std::fabs(value);
+    return a >= 1 && a < 1000 && weight >= 0 && weight < 16777216.0f &&
+           static_cast<float>(static_cast<int>(weight)) == weight;
+}
+
 template <float (*Round)(float)>
 inline BigNum::Value Normalise(float value, float weight) {
     if (IsNormalAsIs(value, weight)) return {value, weight};
@@ -255,21 +263,12 @@ BigNum::Value BigNum::Divide(const Value& left, float right) {
     return Divide(left, Value{right, 0});
 }
 
-float BigNum::CompareTo(const Value& left, const Value& right) {
-    // The sign of the difference Subtract would normalise, without normalising it: normalising a difference
-    // of normal values keeps its sign and never makes it 0 unless it is tiny. So the float difference
-    // Subtract computes decides, with its rounding (values a rounding apart compare equal, as they always
-    // did); tiny, zero or not finite ones take the whole subtraction.
-    if (IsNormalAsIs(left[0], left[1]) && IsNormalAsIs(right[0], right[1])) {
-        // Sizes of 16 and more: a higher weight outweighs whatever the lower one holds, so only equal weights
-        // need the difference (of the mantissas x 10^6, as Subtract takes it).
-        const bool lp = left[0] > 0, rp = right[0] > 0;
-        if (lp != rp) return lp ? 1.0f : -1.0f;
-        if (left[1] != right[1]) return (left[1] > right[1]) == lp ? 1.0f : -1.0f;
-        return left[0] * 1000000.0f - right[0] * 1000000.0f;
-    }
-    const Value l = Sorted(left);
-    const Value r = Sorted(right);
+namespace {
+// CompareTo for operands the quick test leaves open: both normalised, tiny, zero or not finite differences
+// taking the whole subtraction. Kept out of line so the quick test needs no stack frame.
+[[gnu::noinline]] float CompareSorting(const BigNum::Value& left, const BigNum::Value& right) {
+    const BigNum::Value l = Sorted(left);
+    const BigNum::Value r = Sorted(right);
     const int d = WholeDistance(l[1], r[1]);
     float x;
     if (d >= 4)
@@ -281,7 +280,29 @@ float BigNum::CompareTo(const Value& left, const Value& right) {
     else
         x = l[0] * 1000000.0f - r[0] * 1000000.0f;
     if (std::fabs(x) >= 0.001f && std::fabs(x) < 1e30f) return x;
-    return Subtract(left, right)[0];
+    return BigNum::Subtract(left, right)[0];
+}
+}  // namespace
+
+float BigNum::CompareTo(const Value& left, const Value& right) {
+    // The sign of the difference Subtract would normalise, without normalising it: normalising a difference
+    // of normal values keeps its sign and never makes it 0 unless it is tiny. So the float difference
+    // Subtract computes decides, with its rounding (values a rounding apart compare equal, as they always
+    // did); tiny, zero or not finite ones take the whole subtraction.
+    // Normalising a value of size 1 .. 1000 at a whole weight only rounds its mantissa, which stays in 1 ..
+    // 16 or, from 16 up, unchanged. A higher weight then outweighs whatever the lower one holds: the closest
+    // case, 1 against 999.99994 a weight lower, still leaves 2^-24, which Subtract carries down the weights
+    // without reaching 0.
+    if (IsNormalInSize(left[0], left[1]) && IsNormalInSize(right[0], right[1])) {
+        const bool lp = left[0] > 0, rp = right[0] > 0;
+        if (lp != rp) return lp ? 1.0f : -1.0f;
+        if (left[1] != right[1]) return (left[1] > right[1]) == lp ? 1.0f : -1.0f;
+        // Equal weights need the difference (of the mantissas x 10^6, as Subtract takes it); below 16 the
+        // rounding decides, so those take the whole path.
+        if (std::fabs(left[0]) >= 16 && std::fabs(right[0]) >= 16)
+            return left[0] * 1000000.0f - right[0] * 1000000.0f;
+    }
+    return CompareSorting(left, right);
 }
 
 BigNum::Value& BigNum::Sqrt(Value& value) {

@@ -241,12 +241,44 @@ TEST(BigNumIdentity, NearEqualValuesCompareAsTheSubtractionRoundsThem) {
         {{1.000001f, 2}, {1, 2}, 1},
         {{1500, 0}, {1.5f, 1}, 0},
         {{1, 1}, {999.99f, 0}, 1},
+        {{1, 5}, {999.99994f, 4}, 1},  // the closest a weight apart: still told apart
+        {{-1, 3}, {-999.99994f, 2}, -1},
+        {{1.0000001f, 8}, {15.9999999f, 8}, -1},  // below 16 at one weight: the rounded mantissas decide
+        {{3.0000002f, 6}, {3, 6}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Text(c.left) + " vs " + Text(c.right));
         EXPECT_EQ(Sign(BigNum::CompareTo(c.left, c.right)), c.sign);
         EXPECT_EQ(Sign(BigNum::CompareTo(c.left, c.right)), Sign(reference::CompareTo(c.left, c.right)));
         EXPECT_EQ(Sign(BigNum::CompareTo(c.right, c.left)), -c.sign);
+    }
+}
+
+// The game's own values, weights 0 to 8: mantissas below 16 (rounded or not), a few a weight apart at the
+// edges of the range, and signs mixed, compared with every other weight.
+TEST(BigNumIdentity, SmallWeightsCompareAsTheSubtraction) {
+    std::mt19937 rng(8);
+    auto one = [&] {
+        const float w = static_cast<float>(std::uniform_int_distribution<int>(0, 8)(rng));
+        const float sign = std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? -1.0f : 1.0f;
+        switch (std::uniform_int_distribution<int>(0, 4)(rng)) {
+            case 0:
+                return V{sign * std::uniform_real_distribution<float>(1, 16)(rng), w};
+            case 1:
+                return BigNum::Sort(sign * std::uniform_real_distribution<float>(1, 16)(rng), w);
+            case 2:
+                return V{sign * (std::uniform_int_distribution<int>(0, 1)(rng) ? 1.0f : 999.99994f), w};
+            default:
+                return BigNum::Sort(sign * std::uniform_real_distribution<float>(1, 999)(rng), w);
+        }
+    };
+    int failures = 0;
+    for (int i = 0; i < 300000 && failures < 10; ++i) {
+        const V a = one(), b = one();
+        if (Sign(BigNum::CompareTo(a, b)) != Sign(reference::CompareTo(a, b))) {
+            ++failures;
+            ADD_FAILURE() << "CompareTo " << Text(a) << ", " << Text(b);
+        }
     }
 }
 
