@@ -31,7 +31,10 @@ class BattleGame {
         eng::Clock::SetCurrent(&clock_);
         Model::Build();
         for (int i = 0; i < 5; ++i) LocalData::SetInt("profitItemLv_" + std::to_string(i), 100);
-        LocalData::SetInt("guide", 30);
+        // Past the opening story and the tutorial, whose panels would otherwise run beside the battle.
+        LocalData::SetInt("story", 1);
+        LocalData::SetInt("guide", 608);
+        for (const char* key : {"guide101", "guide201", "guide301"}) LocalData::SetInt(key, 1);
         Model::Release();
         engine_ = std::make_unique<eng::Engine>();
         BootGame(*engine_, GameBootOptions{.skipLoadingScene = true});

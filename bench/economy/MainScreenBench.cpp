@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench/support/CountedLoop.h"
+#include "bench/support/LevelledGame.h"
 #include "economy/GamePanel.h"
 #include "economy/GiftPanel.h"
 #include "economy/ProfitItem.h"
@@ -29,54 +30,8 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-// A saved game with every business open at level 100, started straight into the game scene.
-class MainScreenGame {
-  public:
-    MainScreenGame() {
-        eng::Resources::SetRoot(IDLE_ASSETS_DIR);
-        eng::Screen::Reset();
-        store_ = eng::PrefStore::InMemory();
-        eng::PrefStore::SetCurrent(store_.get());
-        eng::Clock::SetCurrent(&clock_);
-        const Model& model = Model::Build();
-        for (const auto& [id, p] : model.profitDic) {
-            const std::string n = std::to_string(id);
-            LocalData::SetInt("profitItemLv_" + n, 100);
-            LocalData::SetBigNum("profitItemUpLvCost_" + n,
-                                 BigNum::Multiply(p.unlock, BigNum::DoubleToArr(std::pow(p.levelUp, 99.0))));
-        }
-        LocalData::SetBigNum("gold", {500, 3});
-        // Past the opening story, the tutorial, the feature announcements and the achievements these levels
-        // reach: nothing covers the main screen.
-        LocalData::SetInt("story", 1);
-        LocalData::SetInt("guide", 608);
-        for (const char* key :
-             {"guide101", "guide201", "guide301", "funcUnlock_0", "funcUnlock_3", "funcUnlock_4"})
-            LocalData::SetInt(key, 1);
-        for (int row = 0; row < 30; ++row) LocalData::SetInt("achievement_level_" + std::to_string(row), 1);
-        Model::Release();
-        engine_ = std::make_unique<eng::Engine>();
-        BootGame(*engine_, GameBootOptions{.skipLoadingScene = true});
-        // Past the first payouts and the characters' first walks.
-        for (int i = 0; i < 240; ++i) engine_->Step(kFrame);
-    }
-    ~MainScreenGame() {
-        engine_->Quit();
-        engine_.reset();
-        Model::Release();
-        eng::PrefStore::SetCurrent(nullptr);
-        eng::Clock::SetCurrent(nullptr);
-    }
-    eng::Engine& engine() { return *engine_; }
-    bool Ready() const { return View::instance && View::instance->gamePanel; }
-
-  private:
-    eng::FakeClock clock_;
-    std::unique_ptr<eng::PrefStore> store_;
-    std::unique_ptr<eng::Engine> engine_;
-};
+using bench::kFrame;
+using MainScreenGame = bench::LevelledGame;
 
 void BM_MainScreenFrameLogic(benchmark::State& state) {
     MainScreenGame game;

@@ -3,64 +3,25 @@
 // achievements reached, so the bonuses count in every product and power read.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <memory>
+#include <string>
 
+#include "bench/support/LevelledGame.h"
 #include "economy/AchievementBonus.h"
 #include "economy/GamePanel.h"
-#include "engine/base/Clock.h"
-#include "engine/core/Engine.h"
-#include "engine/prefs/PrefStore.h"
-#include "engine/res/Resources.h"
-#include "engine/ui/Screen.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
-#include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
-#include "game/GameBoot.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class FullGame {
+// Income and power bonuses reached, so both factors are read with levels behind them.
+class FullGame : public bench::LevelledGame {
   public:
-    FullGame() {
-        eng::Resources::SetRoot(IDLE_ASSETS_DIR);
-        eng::Screen::Reset();
-        store_ = eng::PrefStore::InMemory();
-        eng::PrefStore::SetCurrent(store_.get());
-        eng::Clock::SetCurrent(&clock_);
-        const Model& model = Model::Build();
-        for (const auto& [id, p] : model.profitDic) {
-            const std::string n = std::to_string(id);
-            LocalData::SetInt("profitItemLv_" + n, 100);
-            LocalData::SetBigNum("profitItemUpLvCost_" + n,
-                                 BigNum::Multiply(p.unlock, BigNum::DoubleToArr(std::pow(p.levelUp, 99.0))));
-        }
-        // Income and power bonuses reached, so both factors are read with levels behind them.
-        for (int row : {3, 4, 9, 24, 26, 0, 2})
-            LocalData::SetInt("achievement_level_" + std::to_string(row), 2);
-        LocalData::SetBigNum("gold", {500, 3});
-        Model::Release();
-        engine_ = std::make_unique<eng::Engine>();
-        BootGame(*engine_, GameBootOptions{.skipLoadingScene = true});
-        for (int i = 0; i < 240; ++i) engine_->Step(kFrame);
-    }
-    ~FullGame() {
-        engine_->Quit();
-        engine_.reset();
-        Model::Release();
-        eng::PrefStore::SetCurrent(nullptr);
-        eng::Clock::SetCurrent(nullptr);
-    }
-    bool Ready() const { return View::instance && View::instance->gamePanel; }
-    void Frame() { engine_->Step(kFrame); }
-
-  private:
-    eng::FakeClock clock_;
-    std::unique_ptr<eng::PrefStore> store_;
-    std::unique_ptr<eng::Engine> engine_;
+    FullGame()
+        : LevelledGame([] {
+              for (int row : {3, 4, 9, 24, 26, 0, 2})
+                  LocalData::SetInt("achievement_level_" + std::to_string(row), 2);
+          }) {}
 };
 
 void BM_ProfitLevelUpBroadcast(benchmark::State& state) {
