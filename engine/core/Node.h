@@ -3,9 +3,9 @@
 //
 // Geometry follows the usual anchored-rectangle model, in canvas units (the 1080 x 1920 reference):
 //   rect size     = parent size * (anchorMax - anchorMin) + sizeDelta
-//   localPosition = parent rect's min corner + parent size * lerp(anchorMin, anchorMax, pivot) +
-//   anchoredPosition own rect      = [-pivot * size, (1 - pivot) * size] around localPosition world         =
-//   parent world * translate(localPosition) * rotateZ(localRotation) * scale(localScale)
+//   localPosition = parent rect's min corner + parent size * lerp(anchorMin, anchorMax, pivot) + anchoredPosition
+//   own rect      = [-pivot * size, (1 - pivot) * size] around localPosition
+//   world         = parent world * translate(localPosition) * rotateZ(localRotation) * scale(localScale)
 // A root canvas node's world transform is set by its Canvas (world = canvas-local x 10 / canvas height).
 // A node at scale 0 is hidden: it draws nothing and is never hit by a tap.
 #include <array>

@@ -1,18 +1,15 @@
 #pragma once
 // Weak handle to one running tween (or sequence). Game code keeps these; the tween itself belongs to the
-// TweenManager. A handle reads inactive once its tween is killed or has completed (unless
-// SetAutoKill(false)), and every call on an inactive or empty handle does nothing.
+// TweenManager. A handle reads inactive once its tween is killed or has completed (unless SetAutoKill(false)),
+// and every call on an inactive or empty handle does nothing.
 //
 // Timing rules:
-//   - a tween first updates at the next tween update (frame phase 5); nothing runs inside the call that makes
-//   it,
+//   - a tween first updates at the next tween update (frame phase 5); nothing runs inside the call that makes it,
 //     so a delay of 0 completes at the next tween update;
 //   - it reads its start value when it starts, i.e. at its first update after its delay, not when it is made;
 //   - a tween made during the tween update (in a callback) starts at the following update;
-//   - a tween whose target object or linked node is destroyed is killed without touching it and without
-//   callbacks.
-// Setters return a copy of the handle so that calls chain: tw::DOScale(node, 1.1f,
-// 0.15f).SetEase(Ease::InQuad).
+//   - a tween whose target object or linked node is destroyed is killed without touching it and without callbacks.
+// Setters return a copy of the handle so that calls chain: tw::DOScale(node, 1.1f, 0.15f).SetEase(Ease::InQuad).
 #include <functional>
 #include <memory>
 
