@@ -32,7 +32,7 @@ DefeatPanel::DefeatPanel(eng::Node* r) : transform(r) {
 }
 
 DefeatPanel::~DefeatPanel() {
-    *alive_ = false;
+    alive_.End();
 }
 
 void DefeatPanel::OpenPanel() {
@@ -48,11 +48,11 @@ void DefeatPanel::Entrance() {
     happy->SetActive(true);
     cry->SetActive(false);
     if (Music::instance) Music::instance->PauseBgm();
-    auto alive = alive_;
+    auto alive = alive_.Token();
     auto step = Tool::instance().Timerdown(
         0.2f,
         [this, alive] {
-            if (!*alive) return;
+            if (!alive) return;
             if (Music::instance) Music::instance->PlaySound(SoundName::defeat);
             spine->node()->SetActive(true);
             spine->Initialize(true);
@@ -60,7 +60,7 @@ void DefeatPanel::Entrance() {
             auto next = Tool::instance().Timerdown(
                 0.5f,
                 [this, alive] {
-                    if (*alive) Cry();
+                    if (alive) Cry();
                 },
                 transform.get());
             if (Controller::instance)
@@ -76,10 +76,10 @@ void DefeatPanel::Entrance() {
 }
 
 void DefeatPanel::Cry() {
-    auto alive = alive_;
+    auto alive = alive_.Token();
     const float y = role->localScale.y;
     eng::tw::DOScaleY(role.get(), y - 0.1f, 0.05f).SetLoops(2, eng::LoopType::Yoyo).OnComplete([this, alive] {
-        if (!*alive) return;
+        if (!alive) return;
         left->localScale = {1, 0, 1};
         right->localScale = {1, 0, 1};
         happy->SetActive(false);
@@ -87,9 +87,9 @@ void DefeatPanel::Cry() {
         eng::tw::DOScaleY(left.get(), 1.f, 1.f).SetEase(eng::Ease::Linear);
         eng::tw::DOScale(right.get(), 1.f, 1.f).SetEase(eng::Ease::Linear);
         eng::tw::DOFade(upCg.get(), 1.f, 0.3f).SetDelay(0.5f).OnComplete([this, alive] {
-            if (!*alive) return;
+            if (!alive) return;
             eng::tw::DOFade(bottomCg.get(), 1.f, 0.3f).SetDelay(0.5f).OnComplete([this, alive] {
-                if (!*alive) return;
+                if (!alive) return;
                 eng::tw::DOFade(des.get(), 0.5f, 1.f).SetLoops(-1, eng::LoopType::Yoyo).SetDelay(0.3f);
             });
         });

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/anim/SkeletonFigure.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -33,5 +34,5 @@ class DefeatPanel {
   private:
     void Entrance();
     void Cry();
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

@@ -20,7 +20,7 @@ EnterLevelAnim::EnterLevelAnim(eng::Node* r) : transform(r) {
 }
 
 EnterLevelAnim::~EnterLevelAnim() {
-    *alive_ = false;
+    alive_.End();
 }
 
 void EnterLevelAnim::EnterAnim() {
@@ -33,9 +33,9 @@ void EnterLevelAnim::EnterAnim() {
     circle->color = eng::Color::White();
     c->localScale = {2, 2, 2};
     eng::tw::DOScale(c, 0.7f, 0.2f).SetEase(eng::Ease::Linear);
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DOFade(circle.get(), 0.f, 0.2f).SetEase(eng::Ease::Linear).OnComplete([this, alive, at] {
-        if (*alive) Strike(at);
+        if (alive) Strike(at);
     });
 }
 
@@ -48,11 +48,11 @@ void EnterLevelAnim::Strike(eng::Vec3 at) {
     hitEffect->SetPosition(at - eng::Vec3{0, 0.11f, 0});
     sword->SetPosition(at + eng::Vec3{0.5f, 2, 0});
     sword->SetActive(true);
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DOMove(sword.get(), hitEffect->position(), 0.05f)
         .SetEase(eng::Ease::InCirc)
         .OnComplete([this, alive] {
-            if (*alive) Land();
+            if (alive) Land();
         });
 }
 
@@ -64,18 +64,18 @@ void EnterLevelAnim::Land() {
     hitEffect->localScale = {1, 1, 1};
     eng::tw::DOScale(hitEffect.get(), 0.85f, 0.12f).SetLoops(7, eng::LoopType::Restart);
     sword_hit->localRotation = 2;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DORotate(sword_hit.get(), -2.f, 0.05f)
         .SetEase(eng::Ease::Linear)
         .SetLoops(7, eng::LoopType::Restart)
         .OnComplete([this, alive] {
-            if (!*alive) return;
+            if (!alive) return;
             eng::tw::DORotate(sword_hit.get(), 0.f, 0.02f).OnComplete([this, alive] {
-                if (!*alive) return;
+                if (!alive) return;
                 Tool::instance().Delay(
                     0.35f,
                     [this, alive] {
-                        if (*alive) OpenBattle();
+                        if (alive) OpenBattle();
                     },
                     transform.get());
             });

@@ -2,6 +2,7 @@
 // The sword strike on the current level's node that opens the level battle. Inactive except while it plays.
 #include <memory>
 
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 
@@ -25,5 +26,5 @@ class EnterLevelAnim {
     void Strike(eng::Vec3 at);
     void Land();
     void OpenBattle();
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

@@ -21,14 +21,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/View.h"
 #include "framework/tools/Tool.h"
 
 namespace {
-
-GamePanel* MainScreen() {
-    return View::instance && View::instance->gamePanel ? &*View::instance->gamePanel : nullptr;
-}
 
 void PlayWithChildren(eng::Node* n) {
     if (!n) return;
@@ -116,11 +113,11 @@ LevelBattlePanel::LevelBattlePanel(eng::Node* r) : transform(r) {
     player_vlg->spacing = enemy_vlg->spacing = (h - 800) * 0.25f - 4;
     // Once laid out, the columns are frozen and slanted (for good: positions saved at each opening include
     // it).
-    auto alive = alive_;
+    auto alive = alive_.Token();
     Tool::instance().Delay(
         1.f,
         [this, alive] {
-            if (!*alive || !playerContent || !enemyContent) return;
+            if (!alive || !playerContent || !enemyContent) return;
             player_vlg->SetEnabled(false);
             enemy_vlg->SetEnabled(false);
             for (int i = 0; i < playerContent->childCount(); ++i)
@@ -132,7 +129,7 @@ LevelBattlePanel::LevelBattlePanel(eng::Node* r) : transform(r) {
 }
 
 LevelBattlePanel::~LevelBattlePanel() {
-    *alive_ = false;
+    alive_.End();
     for (GridDrag* g : roleItemGrids)
         if (g) g->roleItem = nullptr;
 }
@@ -146,14 +143,7 @@ bool LevelBattlePanel::HasCard(const RoleItem* card) const {
 }
 
 void LevelBattlePanel::Later(float seconds, std::function<void()> step) {
-    auto alive = alive_;
-    const int serial = serial_;
-    Tool::instance().Delay(
-        seconds,
-        [this, alive, serial, step = std::move(step)] {
-            if (*alive && serial == serial_) step();
-        },
-        transform.get());
+    serial_.Later(seconds, std::move(step), transform.get());
 }
 
 float LevelBattlePanel::Block(bool attackerIsPlayer) const {
@@ -178,7 +168,7 @@ void LevelBattlePanel::OpenPanel(const Chapter* chapterRecord) {
         return;
     }
     // A fresh opening: nothing of an earlier one stays.
-    ++serial_;
+    serial_.Next();
     player.clear();
     enemy.clear();
     playerCards_.clear();
@@ -192,7 +182,7 @@ void LevelBattlePanel::OpenPanel(const Chapter* chapterRecord) {
 
     chapter.reset();
     if (chapterRecord) chapter = *chapterRecord;
-    if (GamePanel* game = MainScreen(); game && game->root) game->root->localScale = {0, 1, 1};
+    if (GamePanel* game = GamePanel::Main(); game && game->root) game->root->localScale = {0, 1, 1};
 
     for (int i = 0; i < playerContent->childCount(); ++i) {
         eng::Node* card = playerContent->child(i);
@@ -243,7 +233,7 @@ void LevelBattlePanel::OpenPanel(const Chapter* chapterRecord) {
     // Cards without a role take no part.
     std::erase_if(enemy, [](RoleItem* e) { return !e->lbr; });
 
-    if (GamePanel* game = MainScreen())
+    if (GamePanel* game = GamePanel::Main())
         for (const auto& item : game->profitList)
             if (item->isOpen)
                 lbrList.push_back(std::make_shared<LevelBattleRole>(
@@ -348,8 +338,8 @@ void LevelBattlePanel::OpenAnim() {
     eng::tw::DOAnchorPosX(playerContent.get(), -300.f, 0.35f).SetEase(eng::Ease::InCirc);
     eng::tw::DOAnchorPosX(enemyContent.get(), 300.f, 0.35f)
         .SetEase(eng::Ease::InCirc)
-        .OnComplete([this, alive = alive_] {
-            if (*alive && challengeBtn) eng::tw::DOAnchorPosY(challengeBtn.get(), 88.f, 0.2f);
+        .OnComplete([this, alive = alive_.Token()] {
+            if (alive && challengeBtn) eng::tw::DOAnchorPosY(challengeBtn.get(), 88.f, 0.2f);
         });
 }
 
@@ -434,10 +424,10 @@ void LevelBattlePanel::OnChallengeClick() {
     for (GridDrag* g : roleItemGrids) g->SetEnabled(false);
     for (GridDrag* g : grids) g->SetEnabled(false);
     eng::tw::DOLocalMoveY(bottom.get(), bottomPos.y - 170, 0.3f);
-    const int serial = serial_;
-    eng::tw::DOLocalMoveY(centerBg.get(), centerPos.y - 135, 0.3f).OnComplete([this, alive = alive_, serial] {
-        if (*alive && serial == serial_) BeginFight();
-    });
+    eng::tw::DOLocalMoveY(centerBg.get(), centerPos.y - 135, 0.3f)
+        .OnComplete([this, current = serial_.Current()] {
+            if (current()) BeginFight();
+        });
 }
 
 void LevelBattlePanel::BeginFight() {
@@ -446,8 +436,8 @@ void LevelBattlePanel::BeginFight() {
     teamName->SetSiblingIndex(1);
     eng::tw::DOScale(vsLight.get(), 1.f, 0.05f)
         .SetEase(eng::Ease::OutCirc)
-        .OnComplete([this, alive = alive_] {
-            if (!*alive || !v || !s) return;
+        .OnComplete([this, alive = alive_.Token()] {
+            if (!alive || !v || !s) return;
             eng::tw::DOAnchorPos(v.get(), v->anchoredPosition + eng::Vec2{5, 10}, 0.2f)
                 .SetEase(eng::Ease::OutCirc)
                 .SetDelay(0.2f);
@@ -510,9 +500,7 @@ void LevelBattlePanel::StartBattle() {
 void LevelBattlePanel::Battle(RoleItem* p, RoleItem* e, const LevelBattleCore::Fight& fight) {
     eng::Node* pf = p->icon->node();
     eng::Node* ef = e->icon->node();
-    const int serial = serial_;
-    auto alive = alive_;
-    auto current = [this, alive, serial] { return *alive && serial == serial_; };
+    auto current = serial_.Current();
     eng::tw::DOAnchorPosY(pf, -20.f, 0.2f);
     eng::tw::DOAnchorPosY(ef, -20.f, 0.2f).OnComplete([this, p, e, pf, ef, fight, current] {
         if (!current()) return;
@@ -638,9 +626,9 @@ void LevelBattlePanel::ClosingReset() {
 
 void LevelBattlePanel::ClosePanel() {
     if (!transform) return;
-    ++serial_;
+    serial_.Next();
     ClosingReset();
-    if (View::instance) View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(transform.get());
     chapter.reset();
     arenaEnemy.reset();
     bg->sprite = nullptr;
@@ -679,5 +667,5 @@ void LevelBattlePanel::ClosePanel() {
     centerBg->SetLocalPosition(centerPos);
     challengeBtn->localScale = autoBtn->localScale = restrainBtn->localScale = {1, 1, 1};
     fullSkill->SetActive(false);
-    if (GamePanel* game = MainScreen(); game && game->root) game->root->localScale = {1, 1, 1};
+    if (GamePanel* game = GamePanel::Main(); game && game->root) game->root->localScale = {1, 1, 1};
 }

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "battles/ArenaEnemy.h"
+#include "battles/BattleSerial.h"
 #include "battles/LevelBattleCore.h"
 #include "battles/LevelBattleRole.h"
 #include "engine/anim/SkeletonFigure.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/res/Sprite.h"
@@ -68,7 +70,7 @@ class LevelBattlePanel {
     void MoveToBattle();
     void PlayFullSkill(eng::SpritePtr sprite);
 
-    int Serial() const { return serial_; }
+    int Serial() const { return serial_.Value(); }
     // The card is one of this opening's cards.
     bool HasCard(const RoleItem* card) const;
 
@@ -134,7 +136,7 @@ class LevelBattlePanel {
     void Later(float seconds, std::function<void()> step);
 
     std::vector<std::unique_ptr<RoleItem>> playerCards_, enemyCards_;
-    int serial_ = 0;
+    BattleSerial serial_;
     bool challenged_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

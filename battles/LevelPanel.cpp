@@ -69,7 +69,7 @@ LevelPanel::LevelPanel(eng::Node* r) : transform(r) {
 }
 
 LevelPanel::~LevelPanel() {
-    *alive_ = false;
+    alive_.End();
 }
 
 const Chapter* LevelPanel::Record(int id) const {
@@ -162,11 +162,11 @@ void LevelPanel::EnterChapter() {
 
 void LevelPanel::SelecteCurLevel(LevelItem* item) {
     curLevelItem = item;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     Tool::instance().Delay(
         0,
         [this, alive] {
-            if (*alive) PlaceBubble();
+            if (alive) PlaceBubble();
         },
         transform.get());
     const int id = item->Id();
@@ -253,14 +253,14 @@ void LevelPanel::OpenPanel() {
     eng::tw::KillAll(top.get());
     top->SetParent(transform.get(), false);
     top->anchoredPosition = {0, 0};
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DOAnchorPosY(top.get(), 1833.f, 0.5f).OnComplete([this, alive] {
-        if (!*alive) return;
+        if (!alive) return;
         mask2d->SetEnabled(false);
         top->SetParent(map->node(), true);
         top->SetAsFirstSibling();
         eng::tw::DOFade(cg.get(), 1.f, 0.3f).SetDelay(0.2f).OnComplete([this, alive] {
-            if (*alive) PlayAnim(false);
+            if (alive) PlayAnim(false);
         });
     });
     ResetAnim();
@@ -311,11 +311,11 @@ void LevelPanel::AfterVictory(eng::Node* parent) {
         return;
     }
     eng::Node* root = eng::Templates::Instantiate(NextChapter::kTemplate, parent);
-    nextChapter = std::make_unique<NextChapter>(root, [this, alive = alive_] {
+    nextChapter = std::make_unique<NextChapter>(root, [this, alive = alive_.Token()] {
         // The banner is on the call stack of its own click: it goes at the next frame.
         if (!eng::Engine::HasCurrent()) return;
         eng::Engine::Current().Post([this, alive] {
-            if (*alive) nextChapter.reset();
+            if (alive) nextChapter.reset();
         });
     });
 }

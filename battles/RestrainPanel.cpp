@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/View.h"
 
 RestrainPanel::RestrainPanel(eng::Node* r) : transform(r) {
@@ -21,6 +22,5 @@ void RestrainPanel::OpenPanel() {
 }
 
 void RestrainPanel::ClosePanel() {
-    if (transform && View::instance)
-        View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(transform.get());
 }

@@ -28,7 +28,7 @@ RoleItem::RoleItem(eng::Node* card, int i) : transform(card), index(i) {
 }
 
 RoleItem::~RoleItem() {
-    *alive_ = false;
+    alive_.End();
 }
 
 void RoleItem::ShowFigure(const std::string& skeleton) {
@@ -98,9 +98,9 @@ void RoleItem::UpdateHpShow() {
     const int value = lbr ? lbr->value : (bbr ? bbr->value() : 0);
     hp->text = std::to_string(value);
     if (value > 0) return;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DOFillAmount(death.get(), 1.f, 0.1f).SetLink(transform.get()).OnComplete([this, alive] {
-        if (!*alive) return;
+        if (!alive) return;
         const eng::MaterialPtr gray = View::instance ? View::instance->gray : eng::MaterialPtr{};
         if (sword) sword->material = gray;
         if (att) att->material = gray;

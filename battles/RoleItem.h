@@ -8,6 +8,7 @@
 #include "battles/BossBattleRole.h"
 #include "battles/LevelBattleRole.h"
 #include "engine/anim/SkeletonFigure.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -61,5 +62,5 @@ class RoleItem {
     // The template's figure scale: the mirrored enemy scales are relative to it (the cards' figures are drawn
     // at this size).
     float iconScale_ = 1;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

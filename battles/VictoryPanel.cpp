@@ -23,10 +23,6 @@
 
 namespace {
 
-GamePanel* MainScreen() {
-    return View::instance && View::instance->gamePanel ? &*View::instance->gamePanel : nullptr;
-}
-
 bool ParseInt(std::string_view text, int& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
@@ -75,11 +71,11 @@ VictoryPanel::VictoryPanel(eng::Node* r) : transform(r) {
 }
 
 VictoryPanel::~VictoryPanel() {
-    *alive_ = false;
+    alive_.End();
 }
 
 void VictoryPanel::Pay(RewardType type, const std::string& count) {
-    GamePanel* game = MainScreen();
+    GamePanel* game = GamePanel::Main();
     type_0->node()->localScale = type_1->node()->localScale = type_2->node()->localScale = {0, 0, 0};
     type_3->localScale = {0, 0, 0};
     switch (type) {
@@ -179,17 +175,17 @@ void VictoryPanel::PlayAnim() {
     title->color = {1, 1, 1, 0};
     des->color = {1, 1, 1, 1};
     cg->alpha = 0;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::Node* link = transform.get();
     Tool::instance().Delay(
         0.2f,
         [this, alive, link] {
-            if (!*alive) return;
+            if (!alive) return;
             if (Music::instance) Music::instance->PlaySound(SoundName::victory);
             Tool::instance().Delay(
                 0.6f,
                 [this, alive] {
-                    if (!*alive || !spine) return;
+                    if (!alive || !spine) return;
                     spine->Initialize(true);
                     spine->node()->SetActive(true);
                     if (spine->IsValid()) spine->SetAnimation(0, "animation", false);
@@ -198,11 +194,11 @@ void VictoryPanel::PlayAnim() {
                         .SetEase(eng::Ease::Linear)
                         .SetDelay(0.3f)
                         .OnComplete([this, alive] {
-                            if (!*alive) return;
+                            if (!alive) return;
                             eng::tw::DOFade(title.get(), 1.f, 0.3f).OnComplete([this, alive] {
-                                if (!*alive) return;
+                                if (!alive) return;
                                 eng::tw::DOFade(cg.get(), 1.f, 0.3f).SetDelay(0.5f).OnComplete([this, alive] {
-                                    if (!*alive) return;
+                                    if (!alive) return;
                                     eng::tw::DOFade(des.get(), 0.5f, 1.f)
                                         .SetLoops(-1, eng::LoopType::Yoyo)
                                         .SetDelay(0.3f);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/SkeletonFigure.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -56,5 +57,5 @@ class VictoryPanel {
 
   private:
     void Pay(RewardType type, const std::string& count);
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

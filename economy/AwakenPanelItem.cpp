@@ -11,12 +11,6 @@
 #include "framework/foundations/TextParse.h"
 #include "framework/shell/View.h"
 
-namespace {
-GamePanel* Game() {
-    return View::instance ? View::instance->gamePanel : nullptr;
-}
-}  // namespace
-
 AwakenPanelItem::AwakenPanelItem(eng::Node* r, const Awake& a) : root(r), awake(a) {
     if (!r) throw std::invalid_argument("AwakenPanelItem needs the root of its template (got none)");
     for (const std::string& p : awake.price) {
@@ -68,7 +62,7 @@ void AwakenPanelItem::RushItem() {
     }
     const bool more = level < static_cast<int>(price.size());
     priceText->text = BigNum::Show(more ? price[static_cast<size_t>(level)] : price.back());
-    if (GamePanel* game = Game())
+    if (GamePanel* game = GamePanel::Main())
         UpdateState(game->Gold());
     else
         btn->interactable = false;
@@ -82,7 +76,7 @@ void AwakenPanelItem::UpdateState(const BigNum::Value& gold) {
 
 void AwakenPanelItem::OnClick() {
     const int level = Level();
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (!game || level < 0 || level >= static_cast<int>(price.size())) return;
     // A level is paid in gold: the next price, only while the wallet covers it.
     const BigNum::Value& cost = price[static_cast<size_t>(level)];

@@ -51,6 +51,10 @@ const char* GamePanel::ModeLabel(UpLvType type) {
     return "X1";
 }
 
+GamePanel* GamePanel::Main() {
+    return View::instance ? View::instance->gamePanel : nullptr;
+}
+
 GamePanel::GamePanel(eng::Node* r) : root(r) {
     if (!r) throw std::invalid_argument("GamePanel needs the root of its template (got none)");
     notifyRate = Model::limitTime;
@@ -199,13 +203,13 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
         eng::Settings::GetBool(kGiveMoneySetting) ? eng::Vec3{1, 1, 1} : eng::Vec3{0, 0, 0};
 
     // The owned-card list reports its total here.
-    Model::propCountChanged = [alive = alive_, text = propCountText](int total) {
-        if (*alive && text) text->text = std::to_string(total);
+    Model::propCountChanged = [alive = alive_.Token(), text = propCountText](int total) {
+        if (alive && text) text->text = std::to_string(total);
     };
 }
 
 GamePanel::~GamePanel() {
-    *alive_ = false;
+    alive_.End();
     EventCenter::RemoveAllOf(this);
     Model::propCountChanged = nullptr;
     profitList.clear();
@@ -350,11 +354,11 @@ void GamePanel::TargetEffectAnim() {
     eng::tw::Rewind(eff);
     eff->SetPosition(profitList.front()->root->position());
     eff->localScale = {1, 1, 1};
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DOAnchorPosY(eff, eff->anchoredPosition.y + 30, 1.f)
         .SetEase(eng::Ease::Linear)
         .OnComplete([this, alive] {
-            if (!*alive) return;
+            if (!alive) return;
             if (targetEff) targetEff->localScale = {0, 0, 0};
             for (auto& item : profitList) item->TargetAnim();
         });
@@ -428,12 +432,12 @@ void GamePanel::CloudMotion(eng::Image* image, float delay) {
     const float s = eng::Random::Range(0.5f, 1.f);
     n->localScale = {s, s, 1};
     eng::Ref<eng::Image> img = image;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DOAnchorPosX(n, e, eng::Random::Range(30.f, 50.f))
         .SetEase(eng::Ease::Linear)
         .SetDelay(delay)
         .OnComplete([this, alive, img, delay] {
-            if (*alive && img) CloudMotion(img.get(), delay);
+            if (alive && img) CloudMotion(img.get(), delay);
         });
 }
 
@@ -443,13 +447,13 @@ void GamePanel::StarMotion(eng::Image* image, float delay) {
     n->anchoredPosition = {eng::Random::Range(-half, half),
                            static_cast<float>(eng::Random::Range(600, 1280))};
     eng::Ref<eng::Image> img = image;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DOScale(n, eng::Random::Range(0.5f, 1.2f), eng::Random::Range(0.8f, 1.5f))
         .SetEase(eng::Ease::Linear)
         .SetDelay(delay)
         .SetLoops(2, eng::LoopType::Yoyo)
         .OnComplete([this, alive, img, delay] {
-            if (*alive && img) StarMotion(img.get(), delay);
+            if (alive && img) StarMotion(img.get(), delay);
         });
 }
 

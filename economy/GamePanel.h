@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -38,6 +39,10 @@ class GamePanel {
     ~GamePanel();
     GamePanel(const GamePanel&) = delete;
     GamePanel& operator=(const GamePanel&) = delete;
+
+    // The main screen, which is also the wallet: null until the game scene is built (and after it is gone);
+    // a caller then does nothing, and one that was asked to pay logs that it could not.
+    static GamePanel* Main();
 
     // ---- View's calls ----
     // Builds the items, shows the wallet and power, sets the sky, runs every item's start-up step.
@@ -135,5 +140,5 @@ class GamePanel {
     // The sky phase last set (kDaySky or kNightSky), for a sky whose sprite could not be found.
     std::string skyShown_;
     // False once the panel is gone: delayed work checks it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

@@ -40,7 +40,7 @@ ProfilePanel::ProfilePanel(eng::Node* r) : root(r) {
 }
 
 ProfilePanel::~ProfilePanel() {
-    *alive_ = false;
+    alive_.End();
 }
 
 bool ProfilePanel::CanClose() const {
@@ -74,11 +74,11 @@ void ProfilePanel::OpenPanel(const Profit& profit, std::function<void()> cb) {
     des->node()->anchoredPosition = {883, 90.5f};
     character->node()->anchoredPosition = {854, -45.5f};
 
-    auto alive = alive_;
+    auto alive = alive_.Token();
     Tool::instance().Delay(
         0.5f,
         [this, alive] {
-            if (!*alive || !sg) return;
+            if (!alive || !sg) return;
             sg->node()->SetActive(true);
             eng::tw::DOAnchorPosX(sg->node(), -338.f, 0.3f);
             eng::tw::DOAnchorPos(name->node(), {298, 172.5f}, 0.3f);
@@ -86,17 +86,17 @@ void ProfilePanel::OpenPanel(const Profit& profit, std::function<void()> cb) {
             eng::tw::DOAnchorPos(character->node(), {232, -109}, 0.3f)
                 .SetDelay(0.2f)
                 .OnComplete([this, alive] {
-                    if (!*alive) return;
+                    if (!alive) return;
                     Tool::instance().Delay(
                         0.2f,
                         [this, alive] {
-                            if (!*alive || !att) return;
+                            if (!alive || !att) return;
                             eng::Node* icon = att->node();
                             icon->anchoredPosition = {-6, 260};
                             icon->localScale = {2.5f, 2.5f, 2.5f};
                             eng::tw::DOAnchorPos(icon, {-5.3f, 147.6f}, 0.15f);
                             eng::tw::DOScale(icon, 1.f, 0.15f).OnComplete([this, alive] {
-                                if (*alive && ct) eng::tw::DOFade(ct.get(), 1.f, 0.3f).SetDelay(0.2f);
+                                if (alive && ct) eng::tw::DOFade(ct.get(), 1.f, 0.3f).SetDelay(0.2f);
                             });
                         },
                         root.get());

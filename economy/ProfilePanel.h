@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/anim/SkeletonFigure.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -49,5 +50,5 @@ class ProfilePanel {
   private:
     void OnClick();
     // False once the card is gone: its delays check it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

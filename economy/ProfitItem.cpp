@@ -84,7 +84,7 @@ ProfitItem::ProfitItem(eng::Node* r, const Profit& p, GamePanel& owner) : root(r
 }
 
 ProfitItem::~ProfitItem() {
-    *alive_ = false;
+    alive_.End();
     EventCenter::RemoveAllOf(this);
 }
 
@@ -542,9 +542,9 @@ void ProfitItem::PlayOn(const char* animation, bool loop, std::function<void()> 
     skeleton->SetToSetupPose();
     eng::TrackEntryPtr entry = skeleton->SetAnimation(0, animation, loop);
     if (onComplete && entry) {
-        auto alive = alive_;
+        auto alive = alive_.Token();
         entry->OnComplete([alive, fn = std::move(onComplete)] {
-            if (*alive) fn();
+            if (alive) fn();
         });
     }
 }
@@ -583,11 +583,11 @@ void ProfitItem::Walk(bool right) {
     float stop = end;
     if (eng::Random::Value() < 0.3f) stop = static_cast<float>(eng::Random::Range(-150, 150));
     const float seconds = std::fabs(stop - figure->anchoredPosition.x) / kWalkSpeed;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DOAnchorPosX(figure, stop, seconds)
         .SetEase(eng::Ease::Linear)
         .OnComplete([this, alive, right, stop, end] {
-            if (!*alive) return;
+            if (!alive) return;
             const bool atEnd = stop == end;
             if (atEnd) Turn(right);
             PlayOn("do", false, [this, right, atEnd] {
@@ -608,9 +608,9 @@ void ProfitItem::ArriveAtEnd(bool right) {
     PlayOn("walk", true);
     const float end = right ? kWalkEnd : -kWalkEnd;
     const float seconds = std::fabs(end - figure->anchoredPosition.x) / kWalkSpeed;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DOAnchorPosX(figure, end, seconds).SetEase(eng::Ease::Linear).OnComplete([this, alive, right] {
-        if (!*alive) return;
+        if (!alive) return;
         Turn(right);
         PlayOn("huxi", true);
         ArmWalk(!right);
@@ -640,16 +640,16 @@ void ProfitItem::UnlockAnim() {
     }
     eng::TrackEntryPtr entry = skeleton->SetAnimation(0, "down", false);
     if (!entry) return;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     entry->OnComplete([this, alive] {
-        if (!*alive || !skeleton) return;
+        if (!alive || !skeleton) return;
         eng::Node* f = skeleton->node();
         f->anchoredPosition.x = 0;
         PlayOn("walk", true);
         eng::tw::DOAnchorPosX(f, kWalkEnd, eng::Random::Range(2.5f, 3.5f))
             .SetEase(eng::Ease::Linear)
             .OnComplete([this, alive] {
-                if (!*alive) return;
+                if (!alive) return;
                 Turn(true);
                 PlayOn("huxi", true);
                 ArmWalk(false);
@@ -660,12 +660,12 @@ void ProfitItem::UnlockAnim() {
 void ProfitItem::Sparkle(eng::Image* image, float time) {
     if (!image) return;
     eng::Ref<eng::Image> img = image;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     eng::tw::DOFade(image, 0.f, time).SetEase(eng::Ease::Linear);
     eng::tw::DOScale(image->node(), 0.f, time)
         .SetEase(eng::Ease::Linear)
         .OnComplete([this, alive, img, time] {
-            if (!*alive || !img || !skeleton) return;
+            if (!alive || !img || !skeleton) return;
             eng::Image* i = img.get();
             const eng::Vec2 at = skeleton->node()->anchoredPosition;
             i->node()->anchoredPosition = {at.x + static_cast<float>(eng::Random::Range(-30, 30)),
@@ -674,7 +674,7 @@ void ProfitItem::Sparkle(eng::Image* image, float time) {
             eng::tw::DOScale(i->node(), eng::Random::Range(0.5f, 1.f), time)
                 .SetEase(eng::Ease::Linear)
                 .OnComplete([this, alive, img, time] {
-                    if (*alive && img) Sparkle(img.get(), time);
+                    if (alive && img) Sparkle(img.get(), time);
                 });
         });
 }

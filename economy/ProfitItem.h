@@ -17,6 +17,7 @@
 #include "economy/AffordGlow.h"
 #include "economy/GamePanel.h"
 #include "engine/anim/SkeletonFigure.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -183,5 +184,5 @@ class ProfitItem {
     GamePanel& owner_;
     AffordGlow glow_;
     // False once this item is gone: delayed work (skeleton completions, tweens) checks it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

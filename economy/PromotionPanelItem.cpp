@@ -12,12 +12,6 @@
 #include "framework/tools/CurrencyAnim.h"
 #include "framework/tools/Tool.h"
 
-namespace {
-GamePanel* Game() {
-    return View::instance ? View::instance->gamePanel : nullptr;
-}
-}  // namespace
-
 PromotionPanelItem::PromotionPanelItem(eng::Node* r, const DiamondShop& offer, PromotionPanel& owner)
     : root(r), diamondShop(offer), owner_(owner) {
     if (!r) throw std::invalid_argument("PromotionPanelItem needs the root of its template (got none)");
@@ -63,7 +57,7 @@ void PromotionPanelItem::RushItem() {
 }
 
 void PromotionPanelItem::ClickBtn() {
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     View* view = View::instance;
     const DiamondShop& d = diamondShop;
     if (!game || !view) return;

@@ -17,14 +17,10 @@
 
 namespace {
 
-GamePanel* Game() {
-    return View::instance ? View::instance->gamePanel : nullptr;
-}
-
 // The items an upgrade reaches: its own, or every item when compId names none.
 template <class F>
 void ForTargets(int compId, F&& f) {
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (!game) return;
     auto& list = game->profitList;
     if (compId >= 0 && static_cast<size_t>(compId) < list.size()) {
@@ -52,7 +48,7 @@ StrengthenPanel::StrengthenPanel(eng::Node* r) : root(r) {
 }
 
 StrengthenPanel::~StrengthenPanel() {
-    *alive_ = false;
+    alive_.End();
     EventCenter::RemoveAllOf(this);
 }
 
@@ -62,7 +58,7 @@ void StrengthenPanel::StartUp() {
         ItemArr.push_back(std::make_unique<StrengthenPanelItem>(
             eng::Templates::Instantiate(StrengthenPanelItem::kTemplate, content), *this));
     UpdateShow();
-    if (GamePanel* game = Game()) UpdateStateHandler(game->Gold());
+    if (GamePanel* game = GamePanel::Main()) UpdateStateHandler(game->Gold());
 }
 
 void StrengthenPanel::Shutdown() {
@@ -126,7 +122,7 @@ void StrengthenPanel::UpdateStateHandler(const BigNum::Value& gold) {
     }
     btn->interactable = any;
     if (LocalData::GetInt("funcUnlock_" + std::to_string(kGiftTabFeature)) != 0)
-        if (GamePanel* game = Game(); game && game->giftRed) game->giftRed->SetActive(any);
+        if (GamePanel* game = GamePanel::Main(); game && game->giftRed) game->giftRed->SetActive(any);
 }
 
 void StrengthenPanel::Apply(const Invest& invest) {
@@ -158,7 +154,7 @@ void StrengthenPanel::RecordPurchase(const Invest& invest) {
 
 void StrengthenPanel::OnBuyAll() {
     if (!btnCanTouch) return;
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (!game) return;
     // The rows on show from the top, while their running total stays within the gold.
     std::vector<Invest> covered;
@@ -177,16 +173,16 @@ void StrengthenPanel::OnBuyAll() {
 }
 
 void StrengthenPanel::BuyAllStep(int row, std::vector<Invest> covered) {
-    auto alive = alive_;
+    auto alive = alive_.Token();
     if (row >= static_cast<int>(covered.size())) {
         // One charge for every covered row, 0.3 s after the last start.
         if (!Controller::instance) return;
         Controller::instance->StartCoroutine(Tool::instance().Timerdown(
             0.3f,
             [this, alive] {
-                if (!*alive) return;
+                if (!alive) return;
                 UpdateShow();
-                if (GamePanel* game = Game()) {
+                if (GamePanel* game = GamePanel::Main()) {
                     // Never below 0, whatever was spent meanwhile.
                     const BigNum::Value& gold = game->Gold();
                     game->SetGold(BigNum::CompareTo(gold, price) >= 0 ? BigNum::Subtract(gold, price)
@@ -203,14 +199,14 @@ void StrengthenPanel::BuyAllStep(int row, std::vector<Invest> covered) {
     Tool::instance().Delay(
         0.3f,
         [alive, &item, bought] {
-            if (*alive) item.OnClick(false, bought);
+            if (alive) item.OnClick(false, bought);
         },
         root.get());
-    if (GamePanel* game = Game()) UpdateStateHandler(game->Gold());
+    if (GamePanel* game = GamePanel::Main()) UpdateStateHandler(game->Gold());
     Tool::instance().Delay(
         0.15f,
         [this, alive, row, covered = std::move(covered)]() mutable {
-            if (*alive) BuyAllStep(row + 1, std::move(covered));
+            if (alive) BuyAllStep(row + 1, std::move(covered));
         },
         root.get());
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
@@ -60,5 +61,5 @@ class StrengthenPanel {
   private:
     void LayOutBuyAll();
     void BuyAllStep(int row, std::vector<Invest> covered);
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

@@ -16,10 +16,6 @@
 
 namespace {
 
-GamePanel* Game() {
-    return View::instance ? View::instance->gamePanel : nullptr;
-}
-
 bool IsProfitId(int id) {
     return Model::instance && Model::instance->profitDic.count(id) != 0;
 }
@@ -46,7 +42,7 @@ StrengthenPanelItem::StrengthenPanelItem(eng::Node* r, StrengthenPanel& owner)
 }
 
 StrengthenPanelItem::~StrengthenPanelItem() {
-    *alive_ = false;
+    alive_.End();
     glow_.Kill();
 }
 
@@ -122,9 +118,9 @@ void StrengthenPanelItem::OnTap() {
     if (!btn->interactable || isInEffTime || !invest || owner_.BuyAllRunning()) return;
     isInEffTime = true;
     const Invest bought = *invest;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     Sweep(0.2f, [this, alive, bought] {
-        if (*alive) OnClick(true, bought);
+        if (alive) OnClick(true, bought);
     });
 }
 
@@ -136,7 +132,7 @@ void StrengthenPanelItem::OnClick(bool single, const Invest& bought) {
         return;
     }
     if (single) {
-        GamePanel* game = Game();
+        GamePanel* game = GamePanel::Main();
         if (!game || BigNum::CompareTo(game->Gold(), bought.amount) < 0) {
             cg->alpha = 1;
             isInEffTime = false;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -51,5 +52,5 @@ class StrengthenPanelItem {
     void OnTap();
     StrengthenPanel& owner_;
     eng::Tween glow_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

@@ -21,15 +21,12 @@
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
 #include "framework/foundations/TextParse.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
 #include "framework/tools/Tool.h"
 
 namespace {
-
-GamePanel* Game() {
-    return View::instance ? View::instance->gamePanel : nullptr;
-}
 
 const Model& TheModel() {
     if (!Model::instance) throw std::logic_error("TransmigrationPanel needs the Model");
@@ -121,10 +118,10 @@ TransmigrationPanel::TransmigrationPanel(eng::Node* r) : root(r) {
             [this] {
                 IAds* ads = AdsController::instance().AdsInstance();
                 if (!ads) return;
-                auto alive = alive_;
+                auto alive = alive_.Token();
                 ads->PlayStimulateAds(
                     [this, alive] {
-                        if (*alive) AdReward();
+                        if (alive) AdReward();
                     },
                     AdsController::PosName(AdsController::AdPos::Transmigration));
             },
@@ -150,7 +147,7 @@ TransmigrationPanel::TransmigrationPanel(eng::Node* r) : root(r) {
 }
 
 TransmigrationPanel::~TransmigrationPanel() {
-    *alive_ = false;
+    alive_.End();
     StopCountdown();
     EventCenter::RemoveAllOf(this);
     btnLight_.Kill();
@@ -238,7 +235,7 @@ void TransmigrationPanel::ShowRate() {
 void TransmigrationPanel::OpenPanel() {
     if (View::instance) View::instance->OpenPanel(root.get(), PanelAnim::OpenType::Type_0);
     WorkOutOffer();
-    UpdateGoldHandler(Game() ? Game()->Gold() : BigNum::Value{0, 0});
+    UpdateGoldHandler(GamePanel::Main() ? GamePanel::Main()->Gold() : BigNum::Value{0, 0});
     ShowRate();
     btnLight_.Kill();
     if (btn->interactable) {
@@ -280,7 +277,7 @@ void TransmigrationPanel::UpdateGoldHandler(const BigNum::Value& /*gold*/) {
         btnLight_.Kill();
         btnLightImg->color = {1, 1, 1, 0};
     }
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (game && ready && !enabled && !IsPanelOpen() && game->tsgRed && game->tsgRed->localScale.x == 0)
         game->tsgRed->localScale = {1, 1, 1};
     if (game && game->transmigrationRed) game->transmigrationRed->SetActive(enabled);
@@ -306,7 +303,7 @@ void TransmigrationPanel::TsgReward(int type) {
 
     const float adFactor = type == 1 ? model.GlobalFloat("reincarnatedADs") : 1.f;
     const BigNum::Value m = BigNum::Multiply(incomeRate, adFactor);
-    if (GamePanel* game = Game())
+    if (GamePanel* game = GamePanel::Main())
         for (auto& item : game->profitList) item->SetExtraProduct(BigNum::Multiply(item->ExtraProduct(), m));
     const BigNum::Value total = BigNum::Add(LocalData::GetBigNum("transmigrationTotalRate", {1, 0}), m);
     LocalData::SetBigNum("transmigrationTotalRate", total);
@@ -319,7 +316,7 @@ void TransmigrationPanel::TsgReward(int type) {
     LocalData::SetTime("transmigrationTime", now);
 
     isInTransmigrationAnim = true;
-    if (View::instance) View::instance->ClosePanel(chooseWindow.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(chooseWindow.get());
     LocalData::SetTime("transmigrationTime", now);
     coolingTimeText->text = "冷却中\n" + model.GetGlobal("reincarnatedCD");
 
@@ -413,15 +410,15 @@ void TransmigrationPanel::OnCoolingBtn() {
     if (TransmigrationCount() == 1) {
         IAds* ads = AdsController::instance().AdsInstance();
         if (!ads) return;
-        auto alive = alive_;
+        auto alive = alive_.Token();
         ads->PlayStimulateAds(
             [this, alive] {
-                if (*alive) AdRewardRemoveCooling();
+                if (alive) AdRewardRemoveCooling();
             },
             AdsController::PosName(AdsController::AdPos::Transmigration));
         return;
     }
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (!game) return;
     const int price = CoolingPrice();
     if (game->Diamond() < price) {
@@ -522,11 +519,11 @@ void TransmigrationPanel::PlayTransmigrationAnim() {
                     .OnComplete([this] { AnimStep8(); });
                 streamersOn_ = true;
                 for (size_t i = 0; i < streamers.size(); ++i) {
-                    auto alive = alive_;
+                    auto alive = alive_.Token();
                     Tool::instance().Delay(
                         0.35f * static_cast<float>(i),
                         [this, alive, i] {
-                            if (*alive && streamersOn_) Streamer(i);
+                            if (alive && streamersOn_) Streamer(i);
                         },
                         link);
                 }
@@ -617,5 +614,5 @@ void TransmigrationPanel::AnimStep10() {
     eng::tw::DOFade(downCanvasGroup.get(), 1.f, 0.25f).SetLink(link);
     eng::tw::DOFade(centerCanvasGroup.get(), 1.f, 0.25f).SetLink(link);
     eng::tw::DOAnchorPosY(root.get(), 0, 0.75f).SetLink(link);
-    UpdateGoldHandler(Game() ? Game()->Gold() : BigNum::Value{0, 0});
+    UpdateGoldHandler(GamePanel::Main() ? GamePanel::Main()->Gold() : BigNum::Value{0, 0});
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
@@ -114,5 +115,5 @@ class TransmigrationPanel {
 
     eng::Tween btnLight_;
     bool streamersOn_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

@@ -68,7 +68,7 @@ UnlockProfit::UnlockProfit(eng::Node* overlay, const std::string& showPrice, con
 }
 
 UnlockProfit::~UnlockProfit() {
-    *alive_ = false;
+    alive_.End();
     EventCenter::RemoveAllOf(this);
 }
 
@@ -98,10 +98,10 @@ void UnlockProfit::OnAdUnlock() {
                           std::to_string(id) + " does nothing");
         return;
     }
-    auto alive = alive_;
+    auto alive = alive_.Token();
     ads->PlayStimulateAds(
         [this, alive] {
-            if (*alive) Unlock(itemMask_.get(), profit_, purchase_, unlockAnim_, false);
+            if (alive) Unlock(itemMask_.get(), profit_, purchase_, unlockAnim_, false);
             AdsController::instance().AdsCallback(AdsController::AdPos::UnlockProfit);
         },
         AdsController::PosName(AdsController::AdPos::UnlockProfit));
@@ -115,9 +115,9 @@ void UnlockProfit::Unlock(eng::Node* mask, const Profit& profit, Purchase purcha
     unlocking_ = true;
     if (content) content->SetActive(false);
     eng::Ref<eng::Node> maskRef = mask;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     auto finish = [this, alive, maskRef, purchase, unlockAnim, isCost] {
-        if (*alive) Finish(maskRef.get(), purchase, unlockAnim, isCost);
+        if (alive) Finish(maskRef.get(), purchase, unlockAnim, isCost);
     };
     ProfilePanel* card = View::instance ? View::instance->profilePanel : nullptr;
     if (card) {
@@ -142,9 +142,9 @@ void UnlockProfit::Finish(eng::Node* mask, Purchase purchase, Action unlockAnim,
     EventCenter::Broadcast(EventName::UnlockProfit, id);
     eng::Node* right = overlay->Find("right");
     eng::Ref<eng::Node> maskRef = mask;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     auto done = [this, alive, maskRef, unlockAnim] {
-        if (!*alive) return;
+        if (!alive) return;
         if (eng::Node* m = maskRef.get()) m->localScale = {1, 1, 1};
         Unsubscribe();
         if (eng::Node* o = go.get()) eng::Destroy(o);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "economy/AffordGlow.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -66,5 +67,5 @@ class UnlockProfit {
     eng::Ref<eng::Node> itemMask_;
     AffordGlow glow_;
     bool unlocking_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

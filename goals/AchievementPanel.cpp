@@ -55,10 +55,6 @@ NewAchievementPanel* Popup() {
     return View::instance ? View::instance->newAchievementPanel : nullptr;
 }
 
-GamePanel* Game() {
-    return View::instance ? &*View::instance->gamePanel : nullptr;
-}
-
 }  // namespace
 
 AchievementPanel::AchievementPanel(eng::Node* root) : transform(root) {
@@ -87,7 +83,7 @@ void AchievementPanel::StartUp() {
         itemList.push_back(std::make_unique<AchievementPanelItem>(row, model->achDic.at(key), key, *this));
         itemList.back()->RushItemShow();
     }
-    if (GamePanel* game = Game(); game && game->achievementRed) {
+    if (GamePanel* game = GamePanel::Main(); game && game->achievementRed) {
         const bool any =
             std::any_of(itemList.begin(), itemList.end(), [](const auto& i) { return i->schedule >= 1; });
         game->achievementRed->SetActive(any);
@@ -112,12 +108,13 @@ void AchievementPanel::ClosePanel() {
         achievementPanelItemInfoPanel->ClosePanel();
     scrollRect->SetEnabled(false);
     view->ClosePanel(transform.get(), PanelAnim::CloseType::Type_4);
-    if (GamePanel* game = Game(); game && game->achievementRed) game->achievementRed->SetActive(false);
+    if (GamePanel* game = GamePanel::Main(); game && game->achievementRed)
+        game->achievementRed->SetActive(false);
 }
 
 void AchievementPanel::OnCloseBtn() {
     // The main screen's achievement toggle closes the list (its handler calls ClosePanel).
-    if (GamePanel* game = Game(); game && game->achievementTg) game->achievementTg->SetIsOn(false);
+    if (GamePanel* game = GamePanel::Main(); game && game->achievementTg) game->achievementTg->SetIsOn(false);
     for (const auto& item : itemList)
         if (item->newImg) item->newImg->SetActive(false);
 }
@@ -185,7 +182,7 @@ void AchievementPanel::ClearPending(int id) {
 }
 
 void AchievementPanel::HideGamePanelAchRed() {
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (!game || !game->achievementRed) return;
     eng::Node* red = game->achievementRed.get();
     for (const auto& item : itemList) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/View.h"
 #include "goals/AchievementPanel.h"
 #include "goals/AchievementPanelItem.h"
@@ -65,7 +66,7 @@ void AchievementPanelItemInfoPanel::OpenPanel(int i, const Achievement& record) 
 }
 
 void AchievementPanelItemInfoPanel::ClosePanel() {
-    if (View::instance) View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(transform.get());
 }
 
 void AchievementPanelItemInfoPanel::RushPanel() {

@@ -10,6 +10,7 @@
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/View.h"
 #include "goals/DailyTaskItem.h"
 
@@ -118,7 +119,7 @@ void DailyTaskPanel::OpenPanel() {
 
 void DailyTaskPanel::ClosePanel() {
     scrollRect->SetEnabled(false);
-    if (View::instance) View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(transform.get());
 }
 
 void DailyTaskPanel::ChangeDailyTaskData(EventName type, int n) {

@@ -9,10 +9,6 @@
 
 namespace {
 
-GamePanel* Wallet() {
-    return View::instance ? &*View::instance->gamePanel : nullptr;
-}
-
 RewardPanel* Popup() {
     return View::instance ? View::instance->rewardPanel : nullptr;
 }
@@ -32,12 +28,12 @@ void GrantCards(const std::vector<std::string>& cardIds) {
 
 void GoalRewards::PayDiamonds(int amount) {
     if (diamonds) return diamonds(amount);
-    if (GamePanel* game = Wallet()) game->SetDiamond(game->Diamond() + amount);
+    if (GamePanel* game = GamePanel::Main()) game->SetDiamond(game->Diamond() + amount);
 }
 
 void GoalRewards::PayGold(const BigNum::Value& amount) {
     if (gold) return gold(amount);
-    if (GamePanel* game = Wallet()) game->SetGold(BigNum::Add(game->Gold(), amount));
+    if (GamePanel* game = GamePanel::Main()) game->SetGold(BigNum::Add(game->Gold(), amount));
 }
 
 void GoalRewards::PayCards(const std::vector<std::string>& cardIds) {

@@ -21,13 +21,8 @@
 
 namespace {
 
-GamePanel* Wallet() {
-    if (!View::instance || !View::instance->gamePanel) return nullptr;
-    return &*View::instance->gamePanel;
-}
-
 BigNum::Value IncomeOf(int seconds) {
-    GamePanel* game = Wallet();
+    GamePanel* game = GamePanel::Main();
     return game ? game->Income(seconds) : BigNum::Value{0, 0};
 }
 

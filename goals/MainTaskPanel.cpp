@@ -14,14 +14,11 @@
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/View.h"
 #include "goals/GoalRewards.h"
 
 namespace {
-
-GamePanel* Game() {
-    return View::instance ? &*View::instance->gamePanel : nullptr;
-}
 
 const std::string& Text(int id) {
     static const std::string kNone;
@@ -116,7 +113,7 @@ void MainTaskPanel::OpenPanel() {
 }
 
 void MainTaskPanel::ClosePanel() {
-    if (View::instance) View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(transform.get());
     if (canReceive) eng::tw::KillAll(btnLightImg.get());
 }
 
@@ -125,7 +122,7 @@ float MainTaskPanel::Progress() {
     switch (mainTask.type) {
         case 1: {
             moleculeCount = 0;
-            if (GamePanel* game = Game())
+            if (GamePanel* game = GamePanel::Main())
                 for (const auto& item : game->profitList)
                     if (item->CurLv() > 0) ++moleculeCount;
             return Ratio(moleculeCount, goal);
@@ -133,7 +130,7 @@ float MainTaskPanel::Progress() {
         case 2:
             return Ratio(static_cast<float>(LevelID()), goal + 1);
         case 3: {
-            const GamePanel* game = Game();
+            const GamePanel* game = GamePanel::Main();
             const float power = game ? static_cast<float>(game->Power()) : 0.f;
             const BigNum::Value need{goal, tempDen.size() > 1 ? tempDen[1] : 0.f};
             return Ratio(power, BigNum::ArrToFloat(need));
@@ -155,7 +152,8 @@ void MainTaskPanel::RushValue() {
     }
     if (bar >= 1 && !canReceive) {
         canReceive = true;
-        if (GamePanel* game = Game(); game && game->mainTaskRed && !game->mainTaskRed->activeSelf()) {
+        if (GamePanel* game = GamePanel::Main();
+            game && game->mainTaskRed && !game->mainTaskRed->activeSelf()) {
             Widen();
             SetRed(true);
         }
@@ -185,7 +183,7 @@ void MainTaskPanel::DrawGoal() {
         }
         case 3: {
             const float need = BigNum::ArrToFloat({goal, tempDen.size() > 1 ? tempDen[1] : 0.f});
-            const GamePanel* game = Game();
+            const GamePanel* game = GamePanel::Main();
             taskGoalText->text = eng::Format(Text(mainTask.goal), need);
             productText->text = eng::Format("{0}{1}/{2}", lead, game ? game->Power() : 0, need);
             break;
@@ -262,7 +260,7 @@ void MainTaskPanel::ChangePanel() {
 
 void MainTaskPanel::OnTaskBtn() {
     if (canReceive) return Rewawrd();
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     switch (mainTask.guide) {
         case 0:
             ClosePanel();
@@ -321,6 +319,7 @@ void MainTaskPanel::Narrow() {
 }
 
 void MainTaskPanel::SetRed(bool on) {
-    if (GamePanel* game = Game(); game && game->mainTaskRed && game->mainTaskRed->activeSelf() != on)
+    if (GamePanel* game = GamePanel::Main();
+        game && game->mainTaskRed && game->mainTaskRed->activeSelf() != on)
         game->mainTaskRed->SetActive(on);
 }

@@ -21,11 +21,6 @@
 
 namespace {
 
-GamePanel* Wallet() {
-    if (!View::instance || !View::instance->gamePanel) return nullptr;
-    return &*View::instance->gamePanel;
-}
-
 const std::string& Text(int id) {
     static const std::string none;
     return Model::instance ? Model::instance->GetLanguage(id) : none;
@@ -160,7 +155,7 @@ void TreasureChestPanel::StartUp() {
 }
 
 void TreasureChestPanel::OpenPanel() {
-    if (GamePanel* game = Wallet()) diamondCountText->text = std::to_string(game->Diamond());
+    if (GamePanel* game = GamePanel::Main()) diamondCountText->text = std::to_string(game->Diamond());
     transform->localScale = {1, 1, 1};
     Glow(luxuryBtnLightImg.get());
     if (CommonReady()) {
@@ -257,7 +252,7 @@ void TreasureChestPanel::AdReward(bool viaAd) {
 // ---- the luxury chest ----
 
 void TreasureChestPanel::ClickLuxuryBtn() {
-    GamePanel* game = Wallet();
+    GamePanel* game = GamePanel::Main();
     if (!game || !Model::instance) return;
     const int price = Price(LuxuryTCCount());
     if (game->Diamond() < price) {
@@ -282,7 +277,7 @@ void TreasureChestPanel::ClickLuxuryBtn() {
 // ---- helpers ----
 
 void TreasureChestPanel::SetShopRed(bool on) {
-    GamePanel* game = Wallet();
+    GamePanel* game = GamePanel::Main();
     if (game && game->shopRed) game->shopRed->SetActive(on);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/Model.h"
+#include "framework/foundations/Propbar.h"
 #include "framework/tools/Tool.h"
 
 namespace {
@@ -21,20 +22,6 @@ const Propbar* Record(int cardId) {
 eng::SpritePtr MainSprite(const std::string& name) {
     return eng::SpriteCatalog::GetAtlasSprite(Model::instance ? Model::instance->sprite : "Atlas/sprite",
                                               name);
-}
-
-// The type captions: income x2, instant levels, half-price levels.
-int TypeTextId(int type) {
-    switch (type) {
-        case 1:
-            return 118;
-        case 2:
-            return 176;
-        case 3:
-            return 177;
-        default:
-            return -1;
-    }
 }
 
 }  // namespace
@@ -100,7 +87,7 @@ void TreasureChestShowResultPanelItem::Reset(int cardId, eng::Vec2 target, eng::
     if (const Propbar* prop = Record(cardId)) {
         typeImg->sprite = MainSprite("propType_" + std::to_string(prop->type));
         sprCard->sprite = MainSprite("card" + std::to_string(prop->character));
-        if (const int textId = TypeTextId(prop->type); textId >= 0 && Model::instance)
+        if (const int textId = Propbar::EffectText(prop->type); textId && Model::instance)
             typeText->text = Model::instance->GetLanguage(textId);
     }
 }

@@ -11,18 +11,14 @@
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
 
 ArenaOverPanel::ArenaOverPanel(eng::Node* r) : transform(r) {
     if (!r) throw std::invalid_argument("ArenaOverPanel needs the root of its template (got none)");
     r->localScale = {0, 0, 0};
-    eng::Bind<eng::Button>(r, "closeBtn")
-        .onClick.AddListener(
-            [this] {
-                if (View::instance) View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
-            },
-            r);
+    CloseButton::Wire(eng::Bind<eng::Button>(r, "closeBtn"), r);
     cashText = &eng::Bind<eng::Text>(r, "reward/number_0");
     brickText = &eng::Bind<eng::Text>(r, "reward/number_1");
     rankText = &eng::Bind<eng::Text>(r, "rank/Text");

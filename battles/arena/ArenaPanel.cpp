@@ -21,6 +21,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
 #include "framework/tools/Tool.h"
@@ -29,10 +30,6 @@ namespace {
 
 void Wire(eng::Node* root, const char* path, std::function<void()> action) {
     eng::Bind<eng::Button>(root, path).onClick.AddListener(std::move(action), root);
-}
-
-GamePanel* MainScreen() {
-    return View::instance ? View::instance->gamePanel : nullptr;
 }
 
 }  // namespace
@@ -65,7 +62,7 @@ ArenaPanel::ArenaPanel(eng::Node* r) : transform(r) {
 }
 
 ArenaPanel::~ArenaPanel() {
-    *alive_ = false;
+    alive_.End();
     if (clock_ && Controller::instance) Controller::instance->StopCoroutine(clock_);
 }
 
@@ -139,11 +136,11 @@ void ArenaPanel::StartUp() {
     const int64_t now = Model::GetNowTime();
     diffTime = Begun() ? StoredMoment("arenaOverTime") - now : 3 * ArenaRules::kDay;
     if (Controller::instance && !clock_) {
-        auto alive = alive_;
+        auto alive = alive_.Token();
         clock_ = Controller::instance->StartCoroutine(Tool::instance().StartTimeDown(
             -1, 1,
             [this, alive] {
-                if (*alive) Tick();
+                if (alive) Tick();
             },
             nullptr, transform.get()));
     }
@@ -167,7 +164,7 @@ void ArenaPanel::Shutdown() {
 }
 
 void ArenaPanel::ShowRed() {
-    if (GamePanel* game = MainScreen(); game && game->arenaRed) game->arenaRed->SetActive(true);
+    if (GamePanel* game = GamePanel::Main(); game && game->arenaRed) game->arenaRed->SetActive(true);
 }
 
 void ArenaPanel::CheckMoments() {
@@ -266,7 +263,7 @@ void ArenaPanel::DrawRank() {
 }
 
 void ArenaPanel::InitRank() {
-    GamePanel* game = MainScreen();
+    GamePanel* game = GamePanel::Main();
     playerPower = game ? game->Power() : 0;
     if (!LocalData::GetBool("ECompetitionRankInit")) {
         DrawRank();
@@ -307,7 +304,7 @@ void ArenaPanel::Challenge(int index) {
         SetNowHeart(0);
         return;
     }
-    GamePanel* game = MainScreen();
+    GamePanel* game = GamePanel::Main();
     const int rowPower = rankArray[index][1];
     ArenaEnemy enemy;
     enemy.playerRank = playerRank;
@@ -355,6 +352,5 @@ void ArenaPanel::OpenPanel() {
 }
 
 void ArenaPanel::ClosePanel() {
-    if (transform && View::instance)
-        View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(transform.get());
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "battles/arena/ArenaItem.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Slider.h"
@@ -96,5 +97,5 @@ class ArenaPanel {
 
     eng::RoutineHandle clock_;
     bool rowsLoaded_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

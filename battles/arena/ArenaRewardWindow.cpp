@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/View.h"
 
 ArenaRewardWindow::ArenaRewardWindow(eng::Node* r) : transform(r) {
@@ -30,6 +31,5 @@ void ArenaRewardWindow::InsItem() {
 }
 
 void ArenaRewardWindow::ClosePanel() {
-    if (transform && View::instance)
-        View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(transform.get());
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
 
@@ -16,12 +17,7 @@ ArenaSignUpPanel::ArenaSignUpPanel(eng::Node* r) : transform(r) {
     StartTimeHour = ArenaRules::kStartTimeHour;
     EndTime = ArenaRules::kEndTime;
     r->localScale = {0, 0, 0};
-    eng::Bind<eng::Button>(r, "closeBtn")
-        .onClick.AddListener(
-            [this] {
-                if (View::instance) View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
-            },
-            r);
+    CloseButton::Wire(eng::Bind<eng::Button>(r, "closeBtn"), r);
     infoText = &eng::Bind<eng::Text>(r, "infoText");
     signUpBtn = &eng::Bind<eng::Button>(r, "signUpBtn");
     helpWindow =

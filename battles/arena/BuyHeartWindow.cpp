@@ -8,6 +8,7 @@
 #include "economy/GamePanel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/View.h"
 
 BuyHeartWindow::BuyHeartWindow(eng::Node* r) : transform(r) {
@@ -70,6 +71,5 @@ void BuyHeartWindow::OnBuy() {
 }
 
 void BuyHeartWindow::ClosePanel() {
-    if (transform && View::instance)
-        View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(transform.get());
 }

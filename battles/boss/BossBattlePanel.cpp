@@ -23,15 +23,12 @@
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
 #include "framework/foundations/EventCenter.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
 #include "framework/tools/Tool.h"
 
 namespace {
-
-GamePanel* MainScreen() {
-    return View::instance ? View::instance->gamePanel : nullptr;
-}
 
 void Wire(eng::Node* root, const char* path, std::function<void()> action) {
     eng::Bind<eng::Button>(root, path).onClick.AddListener(std::move(action), root);
@@ -122,7 +119,7 @@ BossBattlePanel::BossBattlePanel(eng::Node* r) : transform(r) {
 }
 
 BossBattlePanel::~BossBattlePanel() {
-    *alive_ = false;
+    alive_.End();
     if (BossBattleLink::instance == this) BossBattleLink::instance = nullptr;
     for (GridDrag* g : roleItemGrids)
         if (g) {
@@ -142,14 +139,7 @@ bool BossBattlePanel::HasCard(const RoleItem* card) const {
 }
 
 void BossBattlePanel::Later(float seconds, std::function<void()> step) {
-    auto alive = alive_;
-    const int serial = serial_;
-    Tool::instance().Delay(
-        seconds,
-        [this, alive, serial, step = std::move(step)] {
-            if (*alive && serial == serial_) step();
-        },
-        transform.get());
+    serial_.Later(seconds, std::move(step), transform.get());
 }
 
 // ---- opening ----
@@ -160,7 +150,7 @@ void BossBattlePanel::OpenPanel() {
         eng::log::Error("BossBattlePanel::OpenPanel: no bounty to fight");
         return;
     }
-    ++serial_;
+    serial_.Next();
     challenged_ = false;
     fight = BossFight{};
     player.clear();
@@ -169,7 +159,7 @@ void BossBattlePanel::OpenPanel() {
     boss = nullptr;
     bossCard_.reset();
 
-    if (GamePanel* game = MainScreen(); game && game->root) game->root->localScale = {0, 1, 1};
+    if (GamePanel* game = GamePanel::Main(); game && game->root) game->root->localScale = {0, 1, 1};
     fight.stopClickTimer = stopClickGap;
     point_1->localScale = point_2->localScale = point_3->localScale = {0, 0, 0};
     slider->fillAmount = 0;
@@ -183,7 +173,7 @@ void BossBattlePanel::OpenPanel() {
     bossCard_->RecoverColor();
     boss = bossCard_.get();
 
-    if (GamePanel* game = MainScreen())
+    if (GamePanel* game = GamePanel::Main())
         for (const auto& item : game->profitList)
             if (item->isOpen)
                 bbrList.push_back(std::make_shared<BossBattleRole>(true, item->profit.id, item->CurPower(),
@@ -210,9 +200,7 @@ void BossBattlePanel::OpenPanel() {
 }
 
 void BossBattlePanel::OpenAnim() {
-    auto alive = alive_;
-    const int serial = serial_;
-    auto current = [this, alive, serial] { return *alive && serial == serial_; };
+    auto current = serial_.Current();
     eng::tw::DOAnchorPosX(playerContent.get(), -300.f, 0.35f).SetEase(eng::Ease::InCirc);
     eng::tw::DOAnchorPosX(enemyContent.get(), 300.f, 0.35f).SetEase(eng::Ease::InCirc);
     eng::tw::DOAnchorPos(leftName.get(), {0, 0}, 0.35f).SetEase(eng::Ease::InCirc);
@@ -392,13 +380,11 @@ void BossBattlePanel::StartLunge(const std::shared_ptr<BossBattleRole>& role) {
     Later(0.4f, [this] {
         if (fight.on) eng::tw::DOShakePosition(centerBg.get(), 0.15f, 10, 30, -45, false, true);
     });
-    auto alive = alive_;
-    const int serial = serial_;
     eng::tw::DOMoveX(card->icon->node(), 0.2f, 0.5f)
         .SetEase(eng::Ease::InBack)
         .SetLoops(2, eng::LoopType::Yoyo)
-        .OnComplete([this, alive, serial, role] {
-            if (*alive && serial == serial_) LandHit(role);
+        .OnComplete([this, current = serial_.Current(), role] {
+            if (current()) LandHit(role);
         });
 }
 
@@ -463,14 +449,14 @@ void BossBattlePanel::AfterReward() {
 
 void BossBattlePanel::ClosePanel() {
     if (!transform) return;
-    ++serial_;
+    serial_.Next();
     fight.Stop();
     for (auto& c : playerCards_) {
         if (c->icon) eng::tw::Rewind(c->icon->node());
         eng::tw::Rewind(c->transform.get());
     }
     if (bossCard_) eng::tw::Rewind(bossCard_->transform.get());
-    if (View::instance) View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(transform.get());
     wanted.reset();
     boss = nullptr;
     bg->sprite = nullptr;
@@ -505,5 +491,5 @@ void BossBattlePanel::ClosePanel() {
     sliderGroup->localScale = {0, 0, 0};
     challenged_ = false;
     smog->SetActive(false);
-    if (GamePanel* game = MainScreen(); game && game->root) game->root->localScale = {1, 1, 1};
+    if (GamePanel* game = GamePanel::Main(); game && game->root) game->root->localScale = {1, 1, 1};
 }

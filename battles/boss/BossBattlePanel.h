@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "battles/BattleSerial.h"
 #include "battles/BossBattleLink.h"
 #include "battles/BossBattleRole.h"
 #include "battles/boss/BossFight.h"
 #include "engine/anim/SkeletonFigure.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VerticalLayout.h"
@@ -59,7 +61,7 @@ class BossBattlePanel final : public BossBattleLink {
     // After the victory's cards: the poster drops, then the panel closes.
     void AfterReward() override;
     bool HasCard(const RoleItem* card) const override;
-    int Serial() const override { return serial_; }
+    int Serial() const override { return serial_.Value(); }
 
     void OnChallengeClick();
     void OnAutoClick();
@@ -122,7 +124,7 @@ class BossBattlePanel final : public BossBattleLink {
 
     std::vector<std::unique_ptr<RoleItem>> playerCards_;
     std::unique_ptr<RoleItem> bossCard_;
-    int serial_ = 0;
+    BattleSerial serial_;
     bool challenged_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/View.h"
 
 namespace {
@@ -129,7 +130,7 @@ void WantedDetialPanel::OpenPanel(const Wanted& record) {
 
 void WantedDetialPanel::ClosePanel() {
     if (!transform) return;
-    if (View::instance) View::instance->ClosePanel(transform.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(transform.get());
     if (boss) {
         boss->ClearTrack(0);
         boss->SetSkeletonData(eng::SkeletonDataPtr{});

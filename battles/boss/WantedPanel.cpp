@@ -45,7 +45,7 @@ WantedPanel::WantedPanel(eng::Node* r) : transform(r) {
 }
 
 WantedPanel::~WantedPanel() {
-    *alive_ = false;
+    alive_.End();
 }
 
 int WantedPanel::WantedCount() const {
@@ -170,11 +170,11 @@ void WantedPanel::DropSpareNails(size_t used) {
 }
 
 void WantedPanel::RunLater(float seconds, std::function<void()> step) {
-    auto alive = alive_;
+    auto alive = alive_.Token();
     auto routine = Tool::instance().Timerdown(
         seconds,
         [alive, step = std::move(step)] {
-            if (*alive) step();
+            if (alive) step();
         },
         transform.get());
     if (Controller::instance)

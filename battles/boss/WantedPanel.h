@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battles/boss/WantedItem.h"
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
 #include "framework/foundations/Wanted.h"
@@ -57,5 +58,5 @@ class WantedPanel {
     // Posters that fell off the board: they stay where they fell.
     std::vector<std::unique_ptr<WantedItem>> fallen_;
     bool built_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

@@ -30,10 +30,6 @@ class FlyBoxHolder final : public eng::Component {
     const char* TypeName() const override { return "FlyBox"; }
 };
 
-GamePanel* Game() {
-    return View::instance ? View::instance->gamePanel : nullptr;
-}
-
 }  // namespace
 
 FlyBox* FlyBox::Build(eng::Node* mainScreen) {
@@ -75,7 +71,7 @@ FlyBox::~FlyBox() {
 }
 
 int FlyBox::OpenItems() {
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     int open = 0;
     if (game)
         for (const auto& item : game->profitList)
@@ -90,7 +86,7 @@ void FlyBox::Arm(float seconds) {
 }
 
 void FlyBox::Play() {
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (!game || OpenItems() < kItemsNeeded) return;
     eng::Node* r = root.get();
     eng::tw::Rewind(r);
@@ -154,7 +150,7 @@ void FlyBox::ShowFlyBox() {
 
 void FlyBox::OnClick() {
     if (!isShowing) return;
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (!isAd) {
         if (game) game->SetGold(BigNum::Add(game->Gold(), income));
         if (View::instance && View::instance->goldAnim)
@@ -180,7 +176,7 @@ void FlyBox::OnClick() {
 }
 
 void FlyBox::AdReward() {
-    if (GamePanel* game = Game())
+    if (GamePanel* game = GamePanel::Main())
         game->SetGold(BigNum::Add(game->Gold(), BigNum::Multiply(income, kAdFactor)));
     CurrencyAnim* anim = View::instance ? View::instance->goldAnim.get() : nullptr;
     if (anim) {

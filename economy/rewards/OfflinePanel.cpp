@@ -8,6 +8,7 @@
 #include "economy/ProfitItem.h"
 #include "economy/rewards/RewardPanel.h"
 #include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -17,17 +18,6 @@
 #include "framework/foundations/Model.h"
 #include "framework/shell/View.h"
 #include "framework/tools/CurrencyAnim.h"
-
-namespace {
-
-GamePanel& Wallet() {
-    if (!View::instance || !View::instance->gamePanel)
-        throw std::logic_error(
-            "OfflinePanel pays through the main screen's wallet: build the game scene first");
-    return *View::instance->gamePanel;
-}
-
-}  // namespace
 
 OfflinePanel::OfflinePanel(eng::Node* r) : root(r) {
     if (!r) throw std::invalid_argument("OfflinePanel needs the root of its template (got none)");
@@ -55,13 +45,15 @@ void OfflinePanel::UpdateShow(int s) {
     // A clock set back never takes gold: the paid time starts at 0.
     const int cap = Model::instance ? Model::instance->GlobalInt("offlineIncomeMax") : 0;
     const int paid = std::clamp(s, 0, std::max(cap, 0));
-    income = Wallet().Income(paid);
+    GamePanel* wallet = GamePanel::Main();
+    income = wallet ? wallet->Income(paid) : BigNum::Value{};
     gold->text = "+" + BigNum::Show(income);
 }
 
 void OfflinePanel::Collect() {
-    GamePanel& wallet = Wallet();
-    wallet.SetGold(BigNum::Add(wallet.Gold(), income));
+    GamePanel* wallet = GamePanel::Main();
+    if (!wallet) return eng::log::Error("OfflinePanel: nothing paid, the game scene has no main screen");
+    wallet->SetGold(BigNum::Add(wallet->Gold(), income));
     if (View::instance->goldAnim) View::instance->goldAnim->PlayCurrencyAnim(root->position());
     ClosePanel();
 }

@@ -14,18 +14,16 @@
 #include "engine/ui/Templates.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/Model.h"
+#include "framework/foundations/Propbar.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
 
 namespace {
 
-GamePanel* Game() {
-    return View::instance ? View::instance->gamePanel : nullptr;
-}
-
 // The item of a single-target card, or null (logged) when the main screen has no such item.
 ProfitItem* TargetItem(int target) {
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (!game || target < 0 || target >= static_cast<int>(game->profitList.size())) {
         eng::log::Error("PropbarPanel: a card names profit item " + std::to_string(target) +
                         ", which the main screen does not have");
@@ -35,19 +33,6 @@ ProfitItem* TargetItem(int target) {
 }
 
 }  // namespace
-
-int PropbarPanel::EffectText(int type) {
-    switch (type) {
-        case 1:
-            return 118;
-        case 2:
-            return 176;
-        case 3:
-            return 177;
-        default:
-            return 0;
-    }
-}
 
 PropbarPanel::PropbarPanel(eng::Node* r) : root(r) {
     if (!r) throw std::invalid_argument("PropbarPanel needs the root of its template (got none)");
@@ -74,13 +59,13 @@ PropbarPanel::PropbarPanel(eng::Node* r) : root(r) {
 }
 
 PropbarPanel::~PropbarPanel() {
-    *alive_ = false;
+    alive_.End();
     Shutdown();
 }
 
 void PropbarPanel::StartUp() {
     AddItem(Model::instance ? static_cast<int>(Model::instance->havePropList.size()) : 0);
-    if (GamePanel* game = Game(); game && game->propCountText)
+    if (GamePanel* game = GamePanel::Main(); game && game->propCountText)
         game->propCountText->text = std::to_string(GetPropTotalCount());
 }
 
@@ -137,7 +122,7 @@ void PropbarPanel::OpenPanel() {
 
 void PropbarPanel::ClosePanel() {
     scrollRect->SetEnabled(false);
-    if (View::instance) View::instance->ClosePanel(root.get(), PanelAnim::CloseType::Type_1);
+    CloseButton::Close(root.get());
 }
 
 void PropbarPanel::ChangePanel() {
@@ -169,14 +154,14 @@ void PropbarPanel::ChangePanel() {
     cardBgImg->sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, prop.quality == 1 ? "紫色卡框" : "卡框");
     typeImg->sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, "propType_" + std::to_string(prop.type));
     sprImg->sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, "card" + std::to_string(prop.character));
-    if (const int effect = EffectText(prop.type)) {
+    if (const int effect = Propbar::EffectText(prop.type)) {
         buffText->text = Model::Text(effect);
         infoText->text = Model::Text(effect);
     }
 }
 
 bool PropbarPanel::ApplyLevels(const Propbar& p, int& levelBefore) {
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (!game) return false;
     if (p.character == kCastle) {
         levelBefore = game->GetAllProfitMinLevel();
@@ -195,7 +180,7 @@ bool PropbarPanel::ApplyLevels(const Propbar& p, int& levelBefore) {
 
 void PropbarPanel::Use() {
     Model* model = Model::instance;
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     if (!model || !game || propIndex < 0 || propIndex >= static_cast<int>(model->havePropList.size()) ||
         ItemList.empty())
         return;
@@ -256,10 +241,10 @@ void PropbarPanel::StartTick() {
         return;
     }
     tickRunning_ = true;
-    auto alive = alive_;
+    auto alive = alive_.Token();
     bool armed = false;
     tick = Controller::instance->StartCoroutine([this, alive, armed]() mutable -> eng::Wait {
-        if (!*alive) return eng::Wait::Done();
+        if (!alive) return eng::Wait::Done();
         if (!armed) {  // the first second starts now
             armed = true;
             return eng::Wait::For(1);
@@ -273,7 +258,7 @@ void PropbarPanel::StartTick() {
 
 void PropbarPanel::Tick() {
     time -= 1;
-    GamePanel* game = Game();
+    GamePanel* game = GamePanel::Main();
     removeIndexList.clear();
     for (size_t i = 0; i < propBuffDataList.size(); ++i) {
         BuffEntry& e = propBuffDataList[i];

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
@@ -90,8 +91,6 @@ class PropbarPanel {
     static constexpr int kValueText = 119;
     static constexpr int kCastleName = 125;
     static constexpr int kLockedText = 343;
-    // The effect text of a card type (1 levels, 2 income, 3 discount); 0 for any other type.
-    static int EffectText(int type);
 
   private:
     // One second of every buff.
@@ -101,5 +100,5 @@ class PropbarPanel {
     bool ApplyLevels(const Propbar& p, int& levelBefore);
 
     bool tickRunning_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

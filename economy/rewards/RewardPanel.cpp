@@ -26,13 +26,6 @@ const std::string& SpriteAtlas() {
     return Model::instance ? Model::instance->sprite : kDefault;
 }
 
-GamePanel& Wallet() {
-    if (!View::instance || !View::instance->gamePanel)
-        throw std::logic_error(
-            "RewardPanel pays through the main screen's wallet: build the game scene first");
-    return *View::instance->gamePanel;
-}
-
 }  // namespace
 
 const char* RewardPanel::TypeCaption(int type) {
@@ -78,19 +71,21 @@ bool RewardPanel::IsOpen() const {
 // ---- currency ----
 
 void RewardPanel::OpenPanel(const BigNum::Value& count, std::function<void()> callback) {
-    GamePanel& wallet = Wallet();
+    GamePanel* wallet = GamePanel::Main();
+    if (!wallet) return eng::log::Error("RewardPanel: nothing paid, the game scene has no main screen");
     ShowCurrency(Type::gold, std::move(callback));
-    wallet.SetGold(BigNum::Add(wallet.Gold(), count));
+    wallet->SetGold(BigNum::Add(wallet->Gold(), count));
     goldText->text = "+" + BigNum::Show(count);
     callBack_1.push_back([this] { PlayFlyIn(Type::gold); });
     Open();
 }
 
 void RewardPanel::OpenPanel(int count, std::function<void()> callback) {
-    GamePanel& wallet = Wallet();
+    GamePanel* wallet = GamePanel::Main();
+    if (!wallet) return eng::log::Error("RewardPanel: nothing paid, the game scene has no main screen");
     ShowCurrency(Type::diamond, std::move(callback));
     diamondText->text = "+" + std::to_string(count);
-    wallet.SetDiamond(eng::SaturateToInt(static_cast<int64_t>(wallet.Diamond()) + count));
+    wallet->SetDiamond(eng::SaturateToInt(static_cast<int64_t>(wallet->Diamond()) + count));
     callBack_1.push_back([this] { PlayFlyIn(Type::diamond); });
     Open();
 }

@@ -10,17 +10,13 @@
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/CloseButton.h"
 #include "framework/shell/View.h"
 
 SignInPanel::SignInPanel(eng::Node* r) : root(r) {
     if (!r) throw std::invalid_argument("SignInPanel needs the root of its template (got none)");
     r->SetActive(false);
-    eng::Bind<eng::Button>(r, "closeBtn")
-        .onClick.AddListener(
-            [this] {
-                if (View::instance) View::instance->ClosePanel(root.get(), PanelAnim::CloseType::Type_1);
-            },
-            r);
+    CloseButton::Wire(eng::Bind<eng::Button>(r, "closeBtn"), r);
     eng::Bind<eng::Button>(r, "btn").onClick.AddListener([this] { SignIn(); }, r);
 }
 

@@ -67,15 +67,15 @@ AFSDK& AFSDK::Create(const std::string& devKey) {
     client.Init(devKey);
     client.Start();
 
-    std::weak_ptr<bool> alive = af.alive_;
+    eng::LiveToken alive = af.alive_.Token();
     AFSDK* self = &af;
     Tool::instance().Delay(kRemainDelay, [alive, self] {
-        if (!alive.expired()) self->Remain();
+        if (alive) self->Remain();
     });
     Tool::instance().DelayRepeat(
         kTimerInterval,
         [alive, self] {
-            if (!alive.expired()) self->Timer();
+            if (alive) self->Timer();
         },
         -1);
     return af;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/base/DateTime.h"
+#include "engine/core/Liveness.h"
 
 class AFSDK {
   public:
@@ -88,5 +89,5 @@ class AFSDK {
     eng::DateTime FirstLogin(const eng::DateTime& now) const;
 
     // Read by the delayed checks: false once this object is replaced.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

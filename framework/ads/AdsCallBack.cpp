@@ -12,9 +12,9 @@ void AdsCallBack::ShowLoading() {
     if (note) return;
     eng::Services::Analytics().Track("NoAd", nlohmann::json::object());
     note = true;
-    std::weak_ptr<bool> alive = alive_;
+    eng::LiveToken alive = alive_.Token();
     Tool::instance().Delay(kNoAdQuietSeconds, [this, alive] {
-        if (!alive.expired()) note = false;
+        if (alive) note = false;
     });
 }
 

@@ -3,6 +3,8 @@
 // forwarding of ad clicks to install attribution.
 #include <memory>
 
+#include "engine/core/Liveness.h"
+
 class AdsCallBack {
   public:
     virtual ~AdsCallBack() = default;
@@ -23,5 +25,5 @@ class AdsCallBack {
 
   protected:
     // Read by the delayed clearing of `note`: false once the adapter is gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };

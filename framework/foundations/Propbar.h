@@ -11,6 +11,21 @@ struct Propbar {
     int normal = 0;
     int quality = 0;
 
+    // The language id of a card type's caption (1 instant levels, 2 income x2, 3 half-price levels); 0, no
+    // caption, for any other type. Every screen that shows a card's effect reads it here.
+    static constexpr int EffectText(int cardType) {
+        switch (cardType) {
+            case 1:
+                return 118;
+            case 2:
+                return 176;
+            case 3:
+                return 177;
+            default:
+                return 0;
+        }
+    }
+
     // Calls visit(key, field) for every field in declaration order (the table reader maps rows with it).
     template <class Visitor>
     void Fields(Visitor&& visit) {

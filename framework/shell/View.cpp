@@ -49,7 +49,7 @@ View::View(eng::Node* canvas) {
 }
 
 View::~View() {
-    *alive_ = false;
+    alive_.End();
     if (Controller::instance)
         for (auto& [cmd, handlers] : Controller::instance->commandDic)
             std::erase(handlers, static_cast<ICommand*>(this));
@@ -79,11 +79,11 @@ void View::StartUp() {
 }
 
 void View::ScheduleGuideOverlay() {
-    auto alive = alive_;
+    auto alive = alive_.Token();
     Tool::instance().Delay(
         0.1f,
         [this, alive] {
-            if (*alive && LocalData::GetInt("guide") <= kGuideOverlayLast) InsGuidePanel();
+            if (alive && LocalData::GetInt("guide") <= kGuideOverlayLast) InsGuidePanel();
         },
         transform.get());
 }
@@ -181,14 +181,14 @@ eng::RoutineStep View::ResumeRoutine(bool pause) {
         absenceOpen_ = true;
         sessionOpen_ = false;  // the pause stored both times
     }
-    auto alive = alive_;
+    auto alive = alive_.Token();
     bool waited = false;
     return [this, alive, pause, waited]() mutable -> eng::Wait {
         if (!waited) {
             waited = true;
             return eng::Wait::EndOfFrame();
         }
-        if (*alive && !pause) HandleResume();
+        if (alive && !pause) HandleResume();
         return eng::Wait::Done();
     };
 }
@@ -293,14 +293,14 @@ void View::Excute(const Notifier& notifier) {
 // ---- prompt banners ----
 
 void View::ShowPromptBanner(std::string des, float delay) {
-    auto alive = alive_;
+    auto alive = alive_.Token();
     Tool::instance().Delay(
         delay,
         [this, alive, des = std::move(des)] {
-            if (!*alive) return;
+            if (!alive) return;
             PromptBanner* banner = TakeBanner();
             banner->UpdateShow(des, [this, alive, banner] {
-                if (*alive) promptBannerList.push_back(banner);
+                if (alive) promptBannerList.push_back(banner);
             });
         },
         transform.get());

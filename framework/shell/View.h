@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
 #include "engine/fx/ParticleEffect.h"
@@ -226,5 +227,5 @@ class View final : public PanelAnim, public ICommand {
     bool sessionOpen_ = false;
     int64_t lastCheckpoint_ = 0;
     // Read by delayed callbacks: false once this View is gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    eng::Liveness alive_;
 };
