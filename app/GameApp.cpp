@@ -132,10 +132,8 @@ int GameApp::Start() {
     engine_->Service<eng::EventSystem>();
     engine_->Service<eng::AudioService>();
     if (!options_.headless) {
-        int w = 0, h = 0;
-        eng::DesktopHost::DefaultWindowSize(eng::Screen::width(), eng::Screen::height(), w, h);
         try {
-            host_ = std::make_unique<eng::DesktopHost>(*engine_, Product::kWindowTitle, w, h);
+            host_ = std::make_unique<eng::DesktopHost>(*engine_, Product::kWindowTitle);
         } catch (const std::exception& e) {
             Say(std::string(e.what()) + " (use --headless to run without a window)");
             return kExitFailure;

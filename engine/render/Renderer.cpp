@@ -10,6 +10,7 @@
 #include "engine/base/Settings.h"
 #include "engine/render/FontFile.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/ui/Letterbox.h"
 #include "engine/ui/Screen.h"
 
 namespace eng {
@@ -102,23 +103,39 @@ bool Renderer::AttachWindow(SDL_Window* window, bool vsync) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The scene is laid out for the window's pixels, with no renderer scale: nothing is drawn at full size to
-    // be shrunk, and SDL leaves mouse coordinates in window pixels, which the desktop host converts to device
-    // pixels.
+    // be shrunk, and SDL leaves mouse coordinates in window points, which the desktop host converts to device
+    // pixels through the same letterbox.
+    t->drawer = std::make_unique<SceneDrawer>(t->renderer, 1, 1, Font());
+    main_ = std::move(t);
+    window_ = window;
+    outputW_ = outputH_ = 0;
+    FollowWindowSize();
+    return true;
+}
+
+void Renderer::FollowWindowSize() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(t->renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+    if (SDL_GetRendererOutputSize(main_->renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
         w = Screen::width();
         h = Screen::height();
     }
-    t->width = w;
-    t->height = h;
-    t->drawer = std::make_unique<SceneDrawer>(t->renderer, w, h, Font());
-    main_ = std::move(t);
-    window_ = window;
-    return true;
+    const Letterbox box = Letterbox::Fit(w, h, Screen::width(), Screen::height());
+    if (w != outputW_ || h != outputH_ || box.w != area_.w || box.h != area_.h) {
+        outputW_ = w;
+        outputH_ = h;
+        area_ = {box.x, box.y, box.w, box.h};
+        main_->width = box.w;
+        main_->height = box.h;
+        main_->drawer->Resize(box.w, box.h, box.Fills(w, h));
+    }
+    // SDL puts the viewport back to the whole window when the window is resized, so it is set every frame.
+    const SDL_Rect viewport{area_.x, area_.y, area_.w, area_.h};
+    SDL_RenderSetViewport(main_->renderer, &viewport);
 }
 
 void Renderer::DrawNow() {
     if (!main_) return;
+    if (window_) FollowWindowSize();
     main_->drawer->Draw();
     if (window_) SDL_RenderPresent(main_->renderer);
 }

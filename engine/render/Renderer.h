@@ -1,9 +1,10 @@
 #pragma once
 // The renderer, an engine service drawing in phase 7 (Render). Two modes:
 //   window     draws into an SDL window with an accelerated, vsynced renderer (software when no accelerated
-//   one
-//              opens) at the window's own pixel size (a 540 x 960 window shows the phone at half scale, drawn
-//              at that scale rather than full size and shrunk), then presents;
+//              one opens) at the window's own pixel size (a 540 x 960 window shows the phone at half scale,
+//              drawn at that scale rather than full size and shrunk), then presents; a window of another
+//              shape shows the phone in the largest centred rectangle of its proportions (eng::Letterbox,
+//              the renderer's viewport) with black bars, and a resized one is followed from the next frame;
 //   offscreen  draws with the software renderer onto a surface (the device's size unless told): no display is
 //              needed, so headless runs and tests can take screenshots. Offscreen it draws only when asked
 //              (Capture, DrawNow) unless drawEveryFrame is set, so headless frames stay cheap.
@@ -50,6 +51,11 @@ class Renderer final : public EngineService {
     // mode.
     SDL_Surface* surface() const;
     SceneDrawer* drawer() const;
+    // Window mode: where the device is drawn in the window's pixels (the whole output when the shapes match).
+    struct Area {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Area area() const { return area_; }
 
     void OnPhase(Phase phase, float dt) override;
 
@@ -58,6 +64,9 @@ class Renderer final : public EngineService {
     std::unique_ptr<Target> main_;
     std::unique_ptr<Target> shots_;  // window mode: the offscreen copy for captures
     SDL_Window* window_ = nullptr;
+    Area area_;
+    int outputW_ = 0, outputH_ = 0;
+    void FollowWindowSize();
     bool libraries_ = false;
     static std::unique_ptr<Target> MakeOffscreen(int width, int height);
 };

@@ -113,6 +113,12 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, int width, int height, std::str
 
 SceneDrawer::~SceneDrawer() = default;
 
+void SceneDrawer::Resize(int width, int height, bool fillsTarget) {
+    width_ = width;
+    height_ = height;
+    fillsTarget_ = fillsTarget;
+}
+
 void SceneDrawer::Collect(const std::vector<Node*>& roots, std::vector<Item>& out) const {
     struct Batch {
         int order, index;
@@ -302,8 +308,9 @@ void SceneDrawer::SubmitRects(const Mesh& mesh, const Affine& toScreen, SDL_Text
                 SDL_SetTextureColorMod(from.texture, Byte(c.r), Byte(c.g), Byte(c.b));
                 SDL_SetTextureAlphaMod(from.texture, alphaMod);
                 // Opaque pixels over every pixel of the target leave nothing of the clear to see.
-                if (copyOnly && d.x <= 0 && d.y <= 0 && d.x + d.w >= width_ && d.y + d.h >= height_ &&
-                    visible_.x == 0 && visible_.y == 0 && visible_.w == width_ && visible_.h == height_)
+                if (copyOnly && fillsTarget_ && d.x <= 0 && d.y <= 0 && d.x + d.w >= width_ &&
+                    d.y + d.h >= height_ && visible_.x == 0 && visible_.y == 0 && visible_.w == width_ &&
+                    visible_.h == height_)
                     clearPending_ = false;
                 FlushClear();
                 if (copyOnly) SDL_SetTextureBlendMode(from.texture, SDL_BLENDMODE_NONE);

@@ -50,6 +50,10 @@ class SceneDrawer {
     void Draw();
     void Draw(const std::vector<Node*>& roots);
 
+    // A new drawing area (a resized window). fillsTarget false: the area is part of the target (letterboxed
+    // in a viewport), so the whole target is cleared every frame, whatever covers the area.
+    void Resize(int width, int height, bool fillsTarget = true);
+
     TextCache& text() { return text_; }
     TextureCache& textures() { return textures_; }
     SDL_Renderer* renderer() const { return renderer_; }
@@ -66,6 +70,7 @@ class SceneDrawer {
     struct Item;
     SDL_Renderer* renderer_;
     int width_, height_;
+    bool fillsTarget_ = true;
     ScaledCopyCache scaled_;  // before the caches that hand it their pixels
     TextCache text_;
     TextureCache textures_;

@@ -168,6 +168,17 @@ TEST_F(IdlegameRun, BadCommandLinesAreRefusedAndHelpIsShown) {
     EXPECT_NE(r.err.find("nowhere"), std::string::npos) << r.err;
 }
 
+// SDL falls back to a driver that shows nothing when there is no display; the game must not run invisibly.
+TEST_F(IdlegameRun, AWindowRunWithoutADisplayStopsAtOnceAndMakesNoFile) {
+    const fs::path save = dir / "data" / "save.db";
+    const RunResult r = Start("--seconds 2 --save '" + save.string() + "'", "",
+                              "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("idlegame: no display to open the window on"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(save.parent_path())) << "neither the save nor its folder is made";
+}
+
 TEST_F(IdlegameRun, AWindowedRunUnderAVirtualDisplayExitsCleanly) {
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     // No sound card here: the game falls back to silence. The X libraries keep some allocations until exit,

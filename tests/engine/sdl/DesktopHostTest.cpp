@@ -82,17 +82,53 @@ TEST_F(DesktopHostTest, TheMouseIsThePrimaryPointerInDevicePixels) {
     EXPECT_FLOAT_EQ(es.PointerPosition().y, 1);
 }
 
-TEST(DesktopHost, TheDefaultWindowKeepsTheDevicesProportions) {
-    int w = 0, h = 0;
-    DesktopHost::DefaultWindowSize(1080, 1920, w, h);
-    EXPECT_EQ(w, 540);
-    EXPECT_EQ(h, 960);
-    DesktopHost::DefaultWindowSize(720, 1280, w, h);
-    EXPECT_EQ(w, 540);
-    EXPECT_EQ(h, 960);
-    DesktopHost::DefaultWindowSize(300, 400, w, h);
-    EXPECT_EQ(w, 300);
-    EXPECT_EQ(h, 400);
+TEST(DesktopHost, TheWindowOpensAtTheLargestHalfStepThatFitsTheScreen) {
+    struct Case {
+        int deviceW, deviceH, usableW, usableH;
+        float scale;
+        int w, h;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1920, 1050, 1, 540, 960},    // a usual desktop: half the device
+        {1080, 1920, 1366, 740, 1, 360, 640},     // a 768-high laptop with its panel: a third
+        {1080, 1920, 1440, 870, 1, 432, 768},     // 900 high: 2.5 device pixels a window pixel
+        {1080, 1920, 1024, 768, 1, 360, 640},     // no panel, but room for a title bar
+        {1080, 1920, 3840, 2100, 2, 1080, 1920},  // a high-DPI screen: the device at full size
+        {1080, 1920, 400, 2000, 1, 360, 640},     // a narrow screen limits the width
+        {720, 1280, 1920, 1050, 1, 480, 853},     // 1.5 device pixels a window pixel
+        {300, 400, 1920, 1050, 1, 300, 400},      // a small device at its own size, never magnified
+        {1080, 1920, 100, 100, 1, 90, 160},       // nothing fits: the smallest window worth having
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        DesktopHost::FitWindowSize(c.deviceW, c.deviceH, c.usableW, c.usableH, c.scale, w, h);
+        EXPECT_EQ(w, c.w) << c.deviceW << "x" << c.deviceH << " on " << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(h, c.h) << c.deviceW << "x" << c.deviceH << " on " << c.usableW << "x" << c.usableH;
+    }
+}
+
+TEST(DesktopHost, AWindowOfAnotherShapeMapsTheMouseThroughTheLetterbox) {
+    struct Case {
+        int x, y, windowW, windowH;
+        float deviceX, deviceY;
+        bool inside;
+    };
+    // 1080 x 1920 in 1080 x 960: 540 x 960 in the middle, bars 270 wide on either side.
+    const Case cases[] = {
+        {270, 0, 1080, 960, 1, 1919, true},       // the picture's top-left pixel
+        {809, 959, 1080, 960, 1079, 1, true},     // its bottom-right one
+        {269, 480, 1080, 960, -1, 959, false},    // the left bar
+        {810, 480, 1080, 960, 1081, 959, false},  // the right bar
+        {0, 240, 540, 1440, 1, 1919, true},       // a tall window: bars above and below
+        {0, 239, 540, 1440, 1, 1921, false},
+    };
+    for (const Case& c : cases) {
+        bool inside = !c.inside;
+        const Vec2 p = DesktopHost::WindowToDevice(c.x, c.y, c.windowW, c.windowH, 1080, 1920, &inside);
+        EXPECT_FLOAT_EQ(p.x, c.deviceX) << c.x << "," << c.y << " in " << c.windowW << "x" << c.windowH;
+        EXPECT_FLOAT_EQ(p.y, c.deviceY) << c.x << "," << c.y << " in " << c.windowW << "x" << c.windowH;
+        EXPECT_EQ(inside, c.inside) << c.x << "," << c.y << " in " << c.windowW << "x" << c.windowH;
+    }
 }
 
 TEST(SystemLocale, ReadsTheFirstLocaleVariableThatIsSet) {
