@@ -1,7 +1,10 @@
 #include "game/GameComposition.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battles/BattleHooks.h"
@@ -52,6 +55,91 @@
 #include "tutorial/GuideRewardPanel.h"
 #include "tutorial/StoryPanel.h"
 
+namespace {
+
+// Where a resident panel's template is instantiated.
+enum class Under { Canvas, MainScreen, Shop };
+
+// Rows without a start-up step.
+constexpr int kNoStartUp = -1;
+
+// One row of the resident-panel table: the panel's class (and so its template, P::kTemplate), its parent, the
+// View field that points at it, its start-up step and its place in the start-up order, its shutdown step.
+struct ResidentRow {
+    Under under;
+    int startOrder;
+    // The game panel's root is also View::mainScreen, set before the panel is built.
+    bool isMainScreen;
+    const char* templ;
+    std::function<GameComposition::Resident(View&, eng::Node* root)> build;
+};
+
+template <class P>
+ResidentRow Row(P* View::*field, Under under, int startOrder = kNoStartUp, void (P::*startUp)() = nullptr,
+                void (P::*shutdown)() = nullptr) {
+    return {under, startOrder, false, P::kTemplate, [=](View& view, eng::Node* root) {
+                std::shared_ptr<P> panel;
+                // The wheel also takes the main screen it sits on.
+                if constexpr (std::is_constructible_v<P, eng::Node*>)
+                    panel = std::make_shared<P>(root);
+                else
+                    panel = std::make_shared<P>(root, view.mainScreen.get());
+                view.*field = panel.get();
+                GameComposition::Resident r;
+                r.clearField = [&view, field] { view.*field = nullptr; };
+                P* p = panel.get();
+                if (startUp) r.startUp = [p, startUp] { (p->*startUp)(); };
+                if (shutdown) r.shutdown = [p, shutdown] { (p->*shutdown)(); };
+                r.startOrder = startOrder;
+                r.panel = std::move(panel);
+                return r;
+            }};
+}
+
+// The resident panels, in build order: a panel later in the table is drawn above an earlier one under the same
+// parent, and the panels are destroyed in the reverse order. The start-up steps run in their own order (the
+// column of numbers), after the opening story, the flying box, the daily reset and the achievements' start-up;
+// the shutdown steps in build order.
+std::vector<ResidentRow> ResidentTable() {
+    auto game = Row(&View::gamePanel, Under::Canvas, 0, &GamePanel::StartUp, &GamePanel::Shutdown);
+    game.isMainScreen = true;
+    return {
+        game,
+        Row(&View::transmigrationPanel, Under::MainScreen, 3, &TransmigrationPanel::StartUp,
+            &TransmigrationPanel::Shutdown),
+        Row(&View::wantedPanel, Under::MainScreen, 1, &WantedPanel::StartUp),
+        Row(&View::wantedDetialPanel, Under::Canvas),
+        Row(&View::levelPanel, Under::MainScreen, 2, &LevelPanel::Start),
+        Row(&View::bossBattlePanel, Under::Canvas),
+        Row(&View::levelBattlePanel, Under::Canvas),
+        Row(&View::victoryPanel, Under::Canvas),
+        Row(&View::defeatPanel, Under::Canvas),
+        Row(&View::restrainPanel, Under::Canvas),
+        Row(&View::giftPanel, Under::MainScreen, 5, &GiftPanel::StartUp, &GiftPanel::Shutdown),
+        Row(&View::shopPanel, Under::MainScreen, 4, &ShopPanel::StartUp, &ShopPanel::Shutdown),
+        // The shop's chest page, on the shop's root; the shop forwards its steps (FillHooks).
+        Row(&View::treasureChestPanel, Under::Shop),
+        Row(&View::propbarPanel, Under::Canvas, 6, &PropbarPanel::StartUp, &PropbarPanel::Shutdown),
+        Row(&View::lotteryPanel, Under::MainScreen, 7, &LotteryPanel::StartUp),
+        Row(&View::signInPanel, Under::Canvas),
+        Row(&View::dailyTaskPanel, Under::Canvas, 8, &DailyTaskPanel::StartUp, &DailyTaskPanel::Shutdown),
+        Row(&View::mainTaskPanel, Under::Canvas, 9, &MainTaskPanel::StartUp, &MainTaskPanel::Shutdown),
+        Row(&View::arenaSignUpPanel, Under::Canvas, 10, &ArenaSignUpPanel::StartUp),
+        Row(&View::arenaPanel, Under::Canvas, 11, &ArenaPanel::StartUp),
+        Row(&View::arenaOverPanel, Under::Canvas, 12, &ArenaOverPanel::StartUp),
+        Row(&View::buyHeartWindow, Under::Canvas),
+        Row(&View::treasureChestShowResultPanel, Under::Canvas, 13, &TreasureChestShowResultPanel::StartUp),
+        // The achievements' start-up runs earlier, before the other panels' (GameComposition::StartUp).
+        Row(&View::achievementPanel, Under::MainScreen),
+        Row(&View::newAchievementPanel, Under::Canvas, 14, &NewAchievementPanel::StartUp),
+        Row(&View::targetFinishWindow, Under::MainScreen),
+        Row(&View::usePropShowPanel, Under::Canvas),
+        Row(&View::rewardPanel, Under::Canvas),
+    };
+}
+
+}  // namespace
+
 GameComposition::GameComposition(View& view) : view_(view) {
     BuildResidentPanels();
     FillHooks();
@@ -64,62 +152,10 @@ GameComposition::~GameComposition() {
     // The character card first, then the resident panels in reverse build order.
     view_.profilePanel = nullptr;
     profilePanel_.reset();
-    view_.rewardPanel = nullptr;
-    rewardPanel_.reset();
-    view_.usePropShowPanel = nullptr;
-    usePropShowPanel_.reset();
-    view_.targetFinishWindow = nullptr;
-    targetFinishWindow_.reset();
-    view_.newAchievementPanel = nullptr;
-    newAchievementPanel_.reset();
-    view_.achievementPanel = nullptr;
-    achievementPanel_.reset();
-    view_.treasureChestShowResultPanel = nullptr;
-    treasureChestShowResultPanel_.reset();
-    view_.buyHeartWindow = nullptr;
-    buyHeartWindow_.reset();
-    view_.arenaOverPanel = nullptr;
-    arenaOverPanel_.reset();
-    view_.arenaPanel = nullptr;
-    arenaPanel_.reset();
-    view_.arenaSignUpPanel = nullptr;
-    arenaSignUpPanel_.reset();
-    view_.mainTaskPanel = nullptr;
-    mainTaskPanel_.reset();
-    view_.dailyTaskPanel = nullptr;
-    dailyTaskPanel_.reset();
-    view_.lotteryPanel = nullptr;
-    lotteryPanel_.reset();
-    view_.treasureChestPanel = nullptr;
-    treasureChestPanel_.reset();
-    view_.signInPanel = nullptr;
-    signInPanel_.reset();
-    view_.propbarPanel = nullptr;
-    propbarPanel_.reset();
-    view_.shopPanel = nullptr;
-    shopPanel_.reset();
-    view_.giftPanel = nullptr;
-    giftPanel_.reset();
-    view_.restrainPanel = nullptr;
-    restrainPanel_.reset();
-    view_.defeatPanel = nullptr;
-    defeatPanel_.reset();
-    view_.victoryPanel = nullptr;
-    victoryPanel_.reset();
-    view_.levelBattlePanel = nullptr;
-    levelBattlePanel_.reset();
-    view_.bossBattlePanel = nullptr;
-    bossBattlePanel_.reset();
-    view_.levelPanel = nullptr;
-    levelPanel_.reset();
-    view_.wantedDetialPanel = nullptr;
-    wantedDetialPanel_.reset();
-    view_.wantedPanel = nullptr;
-    wantedPanel_.reset();
-    view_.transmigrationPanel = nullptr;
-    transmigrationPanel_.reset();
-    view_.gamePanel = nullptr;
-    gamePanel_.reset();
+    for (auto it = residents_.rbegin(); it != residents_.rend(); ++it) {
+        it->clearField();
+        it->panel.reset();
+    }
 }
 
 void GameComposition::Install(bool playStory, bool playTutorial) {
@@ -132,97 +168,15 @@ void GameComposition::Install(bool playStory, bool playTutorial) {
 
 // ---- construction ----
 
-// The resident panels, in build order: a panel later in the list is drawn above an earlier one under the same
-// parent. Each row instantiates the template under its parent (the canvas, or the main screen) and builds the
-// panel on the new root; the game panel's row also sets View::mainScreen. The rows, in order: gamePanel,
-// transmigrationPanel, wantedPanel, wantedDetialPanel, levelPanel, bossBattlePanel, levelBattlePanel,
-// victoryPanel, defeatPanel, restrainPanel, giftPanel, shopPanel, propbarPanel, lotteryPanel, signInPanel,
-// dailyTaskPanel, mainTaskPanel, arenaSignUpPanel, arenaPanel, arenaOverPanel, buyHeartWindow,
-// treasureChestShowResultPanel, achievementPanel, newAchievementPanel, targetFinishWindow, usePropShowPanel,
-// rewardPanel. Each feature adds its row when it lands.
 void GameComposition::BuildResidentPanels() {
-    eng::Node* canvas = view_.transform.get();
-    eng::Node* game = eng::Templates::Instantiate(GamePanel::kTemplate, canvas);
-    view_.mainScreen = game;
-    gamePanel_ = std::make_unique<GamePanel>(game);
-    view_.gamePanel = gamePanel_.get();
-    transmigrationPanel_ = std::make_unique<TransmigrationPanel>(
-        eng::Templates::Instantiate(TransmigrationPanel::kTemplate, game));
-    view_.transmigrationPanel = transmigrationPanel_.get();
-    wantedPanel_ = std::make_unique<WantedPanel>(eng::Templates::Instantiate(WantedPanel::kTemplate, game));
-    view_.wantedPanel = wantedPanel_.get();
-    wantedDetialPanel_ = std::make_unique<WantedDetialPanel>(
-        eng::Templates::Instantiate(WantedDetialPanel::kTemplate, canvas));
-    view_.wantedDetialPanel = wantedDetialPanel_.get();
-    levelPanel_ = std::make_unique<LevelPanel>(eng::Templates::Instantiate(LevelPanel::kTemplate, game));
-    view_.levelPanel = levelPanel_.get();
-    bossBattlePanel_ =
-        std::make_unique<BossBattlePanel>(eng::Templates::Instantiate(BossBattlePanel::kTemplate, canvas));
-    view_.bossBattlePanel = bossBattlePanel_.get();
-    levelBattlePanel_ =
-        std::make_unique<LevelBattlePanel>(eng::Templates::Instantiate(LevelBattlePanel::kTemplate, canvas));
-    view_.levelBattlePanel = levelBattlePanel_.get();
-    victoryPanel_ =
-        std::make_unique<VictoryPanel>(eng::Templates::Instantiate(VictoryPanel::kTemplate, canvas));
-    view_.victoryPanel = victoryPanel_.get();
-    defeatPanel_ = std::make_unique<DefeatPanel>(eng::Templates::Instantiate(DefeatPanel::kTemplate, canvas));
-    view_.defeatPanel = defeatPanel_.get();
-    restrainPanel_ =
-        std::make_unique<RestrainPanel>(eng::Templates::Instantiate(RestrainPanel::kTemplate, canvas));
-    view_.restrainPanel = restrainPanel_.get();
-    giftPanel_ = std::make_unique<GiftPanel>(eng::Templates::Instantiate(GiftPanel::kTemplate, game));
-    view_.giftPanel = giftPanel_.get();
-    shopPanel_ = std::make_unique<ShopPanel>(eng::Templates::Instantiate(ShopPanel::kTemplate, game));
-    view_.shopPanel = shopPanel_.get();
-    // The shop's chest page, on the shop's root; the shop forwards its steps.
-    treasureChestPanel_ = std::make_unique<TreasureChestPanel>(
-        eng::Templates::Instantiate(TreasureChestPanel::kTemplate, shopPanel_->root.get()));
-    view_.treasureChestPanel = treasureChestPanel_.get();
-    TreasureChestPanel* chests = treasureChestPanel_.get();
-    shopPanel_->treasureChestPage = {[chests] { chests->StartUp(); }, [chests] { chests->OpenPanel(); },
-                                     [chests] { chests->ClosePanel(); }};
-    propbarPanel_ =
-        std::make_unique<PropbarPanel>(eng::Templates::Instantiate(PropbarPanel::kTemplate, canvas));
-    view_.propbarPanel = propbarPanel_.get();
-    lotteryPanel_ =
-        std::make_unique<LotteryPanel>(eng::Templates::Instantiate(LotteryPanel::kTemplate, game), game);
-    view_.lotteryPanel = lotteryPanel_.get();
-    signInPanel_ = std::make_unique<SignInPanel>(eng::Templates::Instantiate(SignInPanel::kTemplate, canvas));
-    view_.signInPanel = signInPanel_.get();
-    dailyTaskPanel_ =
-        std::make_unique<DailyTaskPanel>(eng::Templates::Instantiate(DailyTaskPanel::kTemplate, canvas));
-    view_.dailyTaskPanel = dailyTaskPanel_.get();
-    mainTaskPanel_ =
-        std::make_unique<MainTaskPanel>(eng::Templates::Instantiate(MainTaskPanel::kTemplate, canvas));
-    view_.mainTaskPanel = mainTaskPanel_.get();
-    arenaSignUpPanel_ =
-        std::make_unique<ArenaSignUpPanel>(eng::Templates::Instantiate(ArenaSignUpPanel::kTemplate, canvas));
-    view_.arenaSignUpPanel = arenaSignUpPanel_.get();
-    arenaPanel_ = std::make_unique<ArenaPanel>(eng::Templates::Instantiate(ArenaPanel::kTemplate, canvas));
-    view_.arenaPanel = arenaPanel_.get();
-    arenaOverPanel_ =
-        std::make_unique<ArenaOverPanel>(eng::Templates::Instantiate(ArenaOverPanel::kTemplate, canvas));
-    view_.arenaOverPanel = arenaOverPanel_.get();
-    buyHeartWindow_ =
-        std::make_unique<BuyHeartWindow>(eng::Templates::Instantiate(BuyHeartWindow::kTemplate, canvas));
-    view_.buyHeartWindow = buyHeartWindow_.get();
-    treasureChestShowResultPanel_ = std::make_unique<TreasureChestShowResultPanel>(
-        eng::Templates::Instantiate(TreasureChestShowResultPanel::kTemplate, canvas));
-    view_.treasureChestShowResultPanel = treasureChestShowResultPanel_.get();
-    achievementPanel_ =
-        std::make_unique<AchievementPanel>(eng::Templates::Instantiate(AchievementPanel::kTemplate, game));
-    view_.achievementPanel = achievementPanel_.get();
-    newAchievementPanel_ = std::make_unique<NewAchievementPanel>(
-        eng::Templates::Instantiate(NewAchievementPanel::kTemplate, canvas));
-    view_.newAchievementPanel = newAchievementPanel_.get();
-    targetFinishWindow_ = std::make_unique<TargetFinishWindow>(
-        eng::Templates::Instantiate(TargetFinishWindow::kTemplate, game));
-    view_.targetFinishWindow = targetFinishWindow_.get();
-    usePropShowPanel_ = std::make_unique<PropbarUseShowPanel>(
-        eng::Templates::Instantiate(PropbarUseShowPanel::kTemplate, canvas));
-    view_.usePropShowPanel = usePropShowPanel_.get();
-    rewardPanel_ = std::make_unique<RewardPanel>(eng::Templates::Instantiate(RewardPanel::kTemplate, canvas));
-    view_.rewardPanel = rewardPanel_.get();
+    for (const ResidentRow& row : ResidentTable()) {
+        eng::Node* parent = view_.transform.get();
+        if (row.under == Under::MainScreen) parent = view_.mainScreen.get();
+        if (row.under == Under::Shop) parent = view_.shopPanel->root.get();
+        eng::Node* root = eng::Templates::Instantiate(row.templ, parent);
+        if (row.isMainScreen) view_.mainScreen = root;
+        residents_.push_back(row.build(view_, root));
+    }
 }
 
 // ---- start-up ----
@@ -238,36 +192,25 @@ void GameComposition::StartUp() {
     }
     FlyBox::Build(view_.mainScreen.get());
     view_.DailyReset();
-    if (achievementPanel_) achievementPanel_->StartUp();
+    if (view_.achievementPanel) view_.achievementPanel->StartUp();
     view_.BuildTouchRipple();
     RunPanelStartUps();
     view_.ScheduleGuideOverlay();
     view_.BuildCurrencyFlyIns();
     view_.InsFuncLockPanel();
-    if (gamePanel_ && std::any_of(gamePanel_->profitList.begin(), gamePanel_->profitList.end(),
-                                  [](const auto& item) { return !item->isOpen; }))
+    if (view_.gamePanel && std::any_of(view_.gamePanel->profitList.begin(), view_.gamePanel->profitList.end(),
+                                       [](const auto& item) { return !item->isOpen; }))
         BuildProfilePanel();
 }
 
-// Start-up steps of the panels, in this order: gamePanel, wantedPanel, levelPanel, transmigrationPanel,
-// shopPanel, giftPanel, propbarPanel, lotteryPanel, signInPanel, dailyTaskPanel, mainTaskPanel,
-// arenaSignUpPanel, arenaPanel, arenaOverPanel, treasureChestShowResultPanel, newAchievementPanel.
+// The panels' start-up steps, in the table's start-up order.
 void GameComposition::RunPanelStartUps() {
-    if (gamePanel_) gamePanel_->StartUp();
-    if (wantedPanel_) wantedPanel_->StartUp();
-    if (levelPanel_) levelPanel_->Start();
-    if (transmigrationPanel_) transmigrationPanel_->StartUp();
-    if (shopPanel_) shopPanel_->StartUp();
-    if (giftPanel_) giftPanel_->StartUp();
-    if (propbarPanel_) propbarPanel_->StartUp();
-    if (lotteryPanel_) lotteryPanel_->StartUp();
-    if (dailyTaskPanel_) dailyTaskPanel_->StartUp();
-    if (mainTaskPanel_) mainTaskPanel_->StartUp();
-    if (arenaSignUpPanel_) arenaSignUpPanel_->StartUp();
-    if (arenaPanel_) arenaPanel_->StartUp();
-    if (arenaOverPanel_) arenaOverPanel_->StartUp();
-    if (treasureChestShowResultPanel_) treasureChestShowResultPanel_->StartUp();
-    if (newAchievementPanel_) newAchievementPanel_->StartUp();
+    std::vector<const Resident*> steps;
+    for (const Resident& r : residents_)
+        if (r.startUp) steps.push_back(&r);
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const Resident* a, const Resident* b) { return a->startOrder < b->startOrder; });
+    for (const Resident* r : steps) r->startUp();
 }
 
 // The character card, kept while a profit item is locked; it retires itself once every item is open.
@@ -283,10 +226,10 @@ void GameComposition::BuildProfilePanel() {
 
 // A new day's writes, each until its owner's property exists.
 void GameComposition::NewDay() {
-    if (arenaPanel_) arenaPanel_->SetNowHeart(View::kFullHearts);
-    if (treasureChestPanel_) {
-        treasureChestPanel_->SetCommonTCCount(0);
-        treasureChestPanel_->SetLuxuryTCCount(0);
+    if (view_.arenaPanel) view_.arenaPanel->SetNowHeart(View::kFullHearts);
+    if (view_.treasureChestPanel) {
+        view_.treasureChestPanel->SetCommonTCCount(0);
+        view_.treasureChestPanel->SetLuxuryTCCount(0);
     }
     TransmigrationPanel::SetTransmigrationCount(0);
     DailyTaskPanel::NewDay();
@@ -307,13 +250,13 @@ void GameComposition::InsFuncLockPanel() {
     if (anyLocked) FuncUnlockPanel::Create(view_.transform.get());
     for (const auto& [id, row] : model->funcUnlockDic) {
         (void)row;
-        if (gamePanel_ && LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0)
-            gamePanel_->LiftFeatureLock(id);
+        if (view_.gamePanel && LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0)
+            view_.gamePanel->LiftFeatureLock(id);
     }
     // The gift and level tabs are unlocked by the character card, not by a row of the table.
     for (int id : {ProfilePanel::kGiftTabFeature, ProfilePanel::kLevelTabFeature})
-        if (gamePanel_ && LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0)
-            gamePanel_->LiftFeatureLock(id);
+        if (view_.gamePanel && LocalData::GetInt("funcUnlock_" + std::to_string(id)) != 0)
+            view_.gamePanel->LiftFeatureLock(id);
 }
 
 // The tutorial overlay, under the View root, while none exists (one hidden at step 14 counts): a segment
@@ -353,62 +296,60 @@ void GameComposition::ShowOfflineIncome(int offlineSeconds) {
 
 // The main screen advances every profit item, then the boss battle its fight.
 void GameComposition::Tick() {
-    if (gamePanel_) gamePanel_->Tick();
-    if (bossBattlePanel_) bossBattlePanel_->Tick();
+    if (view_.gamePanel) view_.gamePanel->Tick();
+    if (view_.bossBattlePanel) view_.bossBattlePanel->Tick();
 }
 
 // ---- shutdown ----
 
-// Shutdown steps, in this order: gamePanel, transmigrationPanel, giftPanel, shopPanel, propbarPanel,
-// lotteryPanel, signInPanel, dailyTaskPanel, mainTaskPanel.
+// The panels' shutdown steps, in build order.
 void GameComposition::Shutdown() {
     RunPanelShutdowns();
 }
 
 void GameComposition::RunPanelShutdowns() {
-    if (gamePanel_) gamePanel_->Shutdown();
-    if (transmigrationPanel_) transmigrationPanel_->Shutdown();
-    if (giftPanel_) giftPanel_->Shutdown();
-    if (shopPanel_) shopPanel_->Shutdown();
-    if (propbarPanel_) propbarPanel_->Shutdown();
-    if (dailyTaskPanel_) dailyTaskPanel_->Shutdown();
-    if (mainTaskPanel_) mainTaskPanel_->Shutdown();
+    for (const Resident& r : residents_)
+        if (r.shutdown) r.shutdown();
 }
 
 // ---- hooks ----
 
 // The hooks lower layers own, filled while these panels exist.
 void GameComposition::FillHooks() {
-    GamePanel* game = gamePanel_.get();
+    GamePanel* game = view_.gamePanel;
     // framework: the pause step's figures go through the wallet, the interstitial's diamonds through the
     // reward popup (which pays them into the wallet as it opens).
     WalletHooks::gold = [game] { return game->Gold(); };
     WalletHooks::diamond = [game] { return game->Diamond(); };
     WalletHooks::power = [game] { return game->Power(); };
-    RewardPanel* reward = rewardPanel_.get();
+    RewardPanel* reward = view_.rewardPanel;
     WalletHooks::payInterstitialDiamonds = [reward](int gems) { reward->OpenPanel(gems); };
     // economy: the main screen's wheel button opens the wheel, and a tab that opens closes it.
-    LotteryPanel* lottery = lotteryPanel_.get();
+    LotteryPanel* lottery = view_.lotteryPanel;
     MainScreenHooks::lotteryBtn = [lottery] { lottery->OpenPanel(); };
     MainScreenHooks::closeLottery = [lottery] {
         if (lottery->transform && lottery->transform->localScale.x == 1) lottery->ClosePanel();
     };
     // economy: the level tab opens and closes the chapter map.
-    LevelPanel* map = levelPanel_.get();
+    LevelPanel* map = view_.levelPanel;
     MainScreenHooks::levelTab = [map](bool on) { on ? map->OpenPanel() : map->ClosePanel(); };
     // economy: the bounty board and the arena buttons.
-    WantedPanel* board = wantedPanel_.get();
+    WantedPanel* board = view_.wantedPanel;
     MainScreenHooks::wantedBtn = [board] { board->OpenPanel(); };
-    ArenaPanel* arena = arenaPanel_.get();
+    ArenaPanel* arena = view_.arenaPanel;
     MainScreenHooks::arenaBtn = [arena] { arena->OpenPanel(); };
     // battles: a victory's four or more cards go to the card reveal, whose close hands over to the boss
     // battle.
-    TreasureChestShowResultPanel* reveal = treasureChestShowResultPanel_.get();
+    TreasureChestShowResultPanel* reveal = view_.treasureChestShowResultPanel;
     BattleHooks::cardReveal = [reveal](const std::vector<std::string>& ids) { reveal->OpenPanel(ids); };
     TreasureChestShowResultPanel::bossHandOver = [] {
         if (BossBattleLink::instance && BossBattleLink::instance->IsOpen())
             BossBattleLink::instance->AfterReward();
     };
+    // economy: the shop forwards its chest page's steps.
+    TreasureChestPanel* chests = view_.treasureChestPanel;
+    view_.shopPanel->treasureChestPage = {[chests] { chests->StartUp(); }, [chests] { chests->OpenPanel(); },
+                                          [chests] { chests->ClosePanel(); }};
     // goals: the chests, the wheel and the achievements pay through the reward popup and the card reveal.
     GoalRewards::diamonds = [reward](int diamonds) { reward->OpenPanel(diamonds); };
     GoalRewards::gold = [reward](const BigNum::Value& gold) { reward->OpenPanel(gold); };
@@ -417,9 +358,9 @@ void GameComposition::FillHooks() {
     // economy: the achievements' bonuses and the goals' buttons and tab.
     AchievementBonus::income = &AchievementPanel::GetAchIncome;
     AchievementBonus::power = &AchievementPanel::GetAchPower;
-    MainTaskPanel* mainTask = mainTaskPanel_.get();
-    DailyTaskPanel* dailyTask = dailyTaskPanel_.get();
-    AchievementPanel* achievements = achievementPanel_.get();
+    MainTaskPanel* mainTask = view_.mainTaskPanel;
+    DailyTaskPanel* dailyTask = view_.dailyTaskPanel;
+    AchievementPanel* achievements = view_.achievementPanel;
     MainScreenHooks::mainTaskBtn = [mainTask] { mainTask->OpenPanel(); };
     MainScreenHooks::dailyTaskBtn = [dailyTask] { dailyTask->OpenPanel(); };
     MainScreenHooks::achievementTab = [achievements](bool on) {

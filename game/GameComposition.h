@@ -3,10 +3,13 @@
 // View (through View::composer, installed by BootGame) on the game canvas; owns the panels and sets View's
 // fields.
 //
-// A new resident panel adds: its row in the build table (GameComposition.cpp, build order = drawing order
-// under the same parent), its start-up / per-frame / shutdown calls in the lists beside it, its field in View
-// (a pointer to a forward-declared class), and any hook its lower layers need filled (FillHooks).
+// A new resident panel adds its row to the table in GameComposition.cpp (its class, parent, View field,
+// start-up order and steps; build order = drawing order under the same parent), its field in View (a pointer to
+// a forward-declared class), a per-frame call in Tick if it has one, and any hook its lower layers need filled
+// (FillHooks).
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/shell/ViewComposition.h"
 
@@ -49,6 +52,13 @@ class GameComposition final : public ViewComposition {
     GameComposition(const GameComposition&) = delete;
     GameComposition& operator=(const GameComposition&) = delete;
 
+    // A built resident panel: owned here, with its View field's reset and its steps.
+    struct Resident {
+        std::shared_ptr<void> panel;
+        std::function<void()> clearField, startUp, shutdown;
+        int startOrder = 0;
+    };
+
     void StartUp() override;
     void Tick() override;
     void Shutdown() override;
@@ -74,34 +84,7 @@ class GameComposition final : public ViewComposition {
     View& view_;
     static inline bool playStory_ = true;
     static inline bool playTutorial_ = true;
-    std::unique_ptr<GamePanel> gamePanel_;
-    std::unique_ptr<TransmigrationPanel> transmigrationPanel_;
-    std::unique_ptr<WantedPanel> wantedPanel_;
-    std::unique_ptr<WantedDetialPanel> wantedDetialPanel_;
-    std::unique_ptr<LevelPanel> levelPanel_;
-    std::unique_ptr<BossBattlePanel> bossBattlePanel_;
-    std::unique_ptr<LevelBattlePanel> levelBattlePanel_;
-    std::unique_ptr<VictoryPanel> victoryPanel_;
-    std::unique_ptr<DefeatPanel> defeatPanel_;
-    std::unique_ptr<RestrainPanel> restrainPanel_;
-    std::unique_ptr<GiftPanel> giftPanel_;
-    std::unique_ptr<ShopPanel> shopPanel_;
-    std::unique_ptr<TreasureChestPanel> treasureChestPanel_;
-    std::unique_ptr<LotteryPanel> lotteryPanel_;
-    std::unique_ptr<DailyTaskPanel> dailyTaskPanel_;
-    std::unique_ptr<MainTaskPanel> mainTaskPanel_;
-    std::unique_ptr<ArenaSignUpPanel> arenaSignUpPanel_;
-    std::unique_ptr<ArenaPanel> arenaPanel_;
-    std::unique_ptr<ArenaOverPanel> arenaOverPanel_;
-    std::unique_ptr<BuyHeartWindow> buyHeartWindow_;
-    std::unique_ptr<TreasureChestShowResultPanel> treasureChestShowResultPanel_;
-    std::unique_ptr<AchievementPanel> achievementPanel_;
-    std::unique_ptr<NewAchievementPanel> newAchievementPanel_;
-    std::unique_ptr<TargetFinishWindow> targetFinishWindow_;
-    std::unique_ptr<PropbarPanel> propbarPanel_;
-    std::unique_ptr<SignInPanel> signInPanel_;
-    std::unique_ptr<PropbarUseShowPanel> usePropShowPanel_;
-    std::unique_ptr<RewardPanel> rewardPanel_;
+    std::vector<Resident> residents_;
     std::unique_ptr<ProfilePanel> profilePanel_;
     std::unique_ptr<OfflinePanel> offlinePanel_;
 };
