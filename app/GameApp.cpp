@@ -151,7 +151,11 @@ int GameApp::Start() {
 
     // ---- the save file and the event log ----
     try {
-        store_ = eng::PrefStore::OpenFile(save);
+        // Held for the whole run: two games on one save would write over each other's keys.
+        store_ = eng::PrefStore::OpenFile(save, eng::PrefStore::Access::Exclusive);
+    } catch (const eng::PrefStoreInUse& e) {
+        Say(std::string(e.what()) + ", so this one does not start");
+        return kExitSave;
     } catch (const eng::PrefStoreError& e) {
         Say(std::string("the save file cannot be used, so the game does not start (it was left as it is): ") +
             e.what());

@@ -1,9 +1,13 @@
 #include "engine/prefs/PrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -67,6 +71,27 @@ void CheckHeader(const std::string& path) {
     }
 }
 
+// The system says writing there is refused (not merely that the path is missing).
+bool WriteRefused(const std::string& path, int mode) {
+    return ::access(path.c_str(), mode) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+}
+
+// SQLite keeps its journal files (-wal, -shm) beside the save and needs to make them before it can even read
+// a WAL file, so a folder it cannot write to fails with "attempt to write a readonly database" or "unable to
+// open database file"; it is named here instead.
+void CheckWritable(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(path, ec) && WriteRefused(path, W_OK)) Fail(path, "is read-only (it was left untouched)");
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (WriteRefused(folder.string(), W_OK | X_OK)) {
+        Fail(path, "cannot be used: its folder \"" + folder.string() +
+                       "\" is read-only, and the game keeps its journal files beside the save (it was left "
+                       "untouched)");
+    }
+}
+
 }  // namespace
 
 struct PrefStore::Db {
@@ -74,11 +99,13 @@ struct PrefStore::Db {
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* remove = nullptr;
     std::string path;
+    int lockFd = -1;  // holds the exclusive flock; closing it releases the lock
 
     ~Db() {
         sqlite3_finalize(insert);
         sqlite3_finalize(remove);
         sqlite3_close_v2(handle);
+        if (lockFd >= 0) ::close(lockFd);
     }
 
     std::string Error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
@@ -109,7 +136,7 @@ struct PrefStore::Db {
     }
 };
 
-std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
+std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path, Access access) {
     namespace fs = std::filesystem;
     if (path.empty()) throw PrefStoreError("preference file path is empty");
     std::error_code ec;
@@ -117,7 +144,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
     if (fs::exists(status)) {
         if (!fs::is_regular_file(status)) Fail(path, "exists but is not a regular file");
         CheckHeader(path);
-        return Open(path);
+        return Open(path, access);
     }
     // A new file: whatever fails leaves neither it nor the folders made for it.
     std::vector<fs::path> made;
@@ -130,7 +157,9 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
             fs::create_directories(made.front(), ec);
             if (ec) Fail(path, "cannot be created: its folder cannot be made (" + ec.message() + ")");
         }
-        return Open(path);
+        return Open(path, access);
+    } catch (const PrefStoreInUse&) {
+        throw;  // another game made the file meanwhile and uses it: nothing here is ours to remove
     } catch (...) {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix, ec);
         for (const fs::path& p : made) fs::remove(p, ec);  // deepest first; only while empty
@@ -138,12 +167,26 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::string& path) {
     }
 }
 
-std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Access access) {
+    CheckWritable(path);
     std::unique_ptr<PrefStore> store(new PrefStore());
     store->path_ = path;
     store->db_ = std::make_unique<Db>();
     Db& db = *store->db_;
     db.path = path;
+    if (access == Access::Exclusive) {
+        // Taken before SQLite reads anything, so a second game neither reads nor writes the file. flock locks
+        // are apart from SQLite's own (POSIX) locks, so they do not disturb each other.
+        db.lockFd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (db.lockFd < 0) Fail(path, std::string("cannot be opened: ") + std::strerror(errno));
+        if (::flock(db.lockFd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK)
+                throw PrefStoreInUse("the save \"" + path +
+                                     "\" is in use by another running game (it was left untouched)");
+            log::Warning("preference file \"" + path + "\" cannot be locked (" + std::strerror(errno) +
+                         "), so a second game on it would not be refused");
+        }
+    }
     if (sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         db.Fail("cannot be opened");
@@ -354,13 +397,16 @@ void PrefStore::Commit(int busyWaitMs) {
     }
     Db& db = *db_;
     sqlite3_busy_timeout(db.handle, busyWaitMs > 0 ? busyWaitMs : 0);
-    if (!db.Exec("BEGIN IMMEDIATE")) {
+    const auto fail = [this](int code, const std::string& failure) {
         const std::string what =
-            "preference file \"" + path_ + "\" cannot be written (changes kept): " + db.Error();
-        if ((sqlite3_errcode(db.handle) & 0xff) == SQLITE_BUSY) throw PrefStoreBusy(what);
+            "preference file \"" + path_ + "\" cannot be written (changes kept): " + failure;
+        if (code == SQLITE_BUSY) throw PrefStoreBusy(what);
+        if (code == SQLITE_FULL) throw PrefStoreFull(what);
         throw PrefStoreError(what);
-    }
+    };
+    if (!db.Exec("BEGIN IMMEDIATE")) fail(sqlite3_errcode(db.handle) & 0xff, db.Error());
     std::string failure;
+    int code = SQLITE_OK;
     for (const auto& [key, value] : pending_) {
         sqlite3_stmt* st = value ? db.insert : db.remove;
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -378,16 +424,21 @@ void PrefStore::Commit(int busyWaitMs) {
             }
         }
         const int rc = sqlite3_step(st);
-        if (rc != SQLITE_DONE) failure = "key \"" + key + "\": " + db.Error();
+        if (rc != SQLITE_DONE) {
+            failure = "key \"" + key + "\": " + db.Error();
+            code = sqlite3_errcode(db.handle) & 0xff;
+        }
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         if (!failure.empty()) break;
     }
-    if (failure.empty() && !db.Exec("COMMIT")) failure = db.Error();
+    if (failure.empty() && !db.Exec("COMMIT")) {
+        failure = db.Error();
+        code = sqlite3_errcode(db.handle) & 0xff;
+    }
     if (!failure.empty()) {
         if (!sqlite3_get_autocommit(db.handle)) db.Exec("ROLLBACK");
-        throw PrefStoreError("preference file \"" + path_ +
-                             "\" cannot be written (changes kept): " + failure);
+        fail(code, failure);
     }
     pending_.clear();
 }

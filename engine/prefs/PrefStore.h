@@ -9,6 +9,9 @@
 // kept in WAL mode with synchronous=NORMAL: a killed process never loses a committed frame. A NaN float is
 // kept as NULL (SQLite has no NaN) and reads back as NaN. Closing a store with changes that were never
 // committed logs a warning and drops them.
+// A store opened with Access::Exclusive holds an exclusive lock on its file (flock, which the system drops
+// with the process, so a killed game leaves no stale lock) for as long as it lives: a second exclusive open
+// of the same file, in this process or another, is refused. Tools and shared opens still read and write it.
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,14 +36,30 @@ class PrefStoreBusy : public PrefStoreError {
     using PrefStoreError::PrefStoreError;
 };
 
+// An exclusive open found the file locked by another exclusive store (another running game); nothing was
+// read or written.
+class PrefStoreInUse : public PrefStoreError {
+  public:
+    using PrefStoreError::PrefStoreError;
+};
+
+// A commit failed because the disk (or the file system's quota) is full; the changes are kept.
+class PrefStoreFull : public PrefStoreError {
+  public:
+    using PrefStoreError::PrefStoreError;
+};
+
 class PrefStore {
   public:
     using Value = std::variant<int, float, std::string>;
+    enum class Access { Shared, Exclusive };
 
     // Opens (creating when absent, with its folder) the SQLite file and loads every key. Throws
     // PrefStoreError naming the path when the file cannot be opened, is not a SQLite database, has a prefs
-    // table of another shape or holds a row it cannot read; such a file is left exactly as it was.
-    static std::unique_ptr<PrefStore> OpenFile(const std::string& path);
+    // table of another shape or holds a row it cannot read, or when the file or its folder is read-only (the
+    // journal files live beside it); such a file is left exactly as it was. Exclusive: throws PrefStoreInUse
+    // when another exclusive store holds the file.
+    static std::unique_ptr<PrefStore> OpenFile(const std::string& path, Access access = Access::Shared);
     // A store that never touches disk (tests).
     static std::unique_ptr<PrefStore> InMemory();
     ~PrefStore();
@@ -58,10 +77,10 @@ class PrefStore {
     void DeleteAll();
 
     // Writes the pending changes in one transaction. Throws PrefStoreError if the file cannot be written
-    // (the pending changes are kept for the next try). While a PrefTransaction is open nothing is written (a
-    // frame must never store half of one); the changes go out with the first commit after it ends. A file
-    // that another connection holds busy throws PrefStoreBusy after waiting at most busyWaitMs (0: at once,
-    // so a frame never stalls on it).
+    // (PrefStoreFull when the disk is full; the pending changes are kept for the next try). While a
+    // PrefTransaction is open nothing is written (a frame must never store half of one); the changes go out
+    // with the first commit after it ends. A file that another connection holds busy throws PrefStoreBusy
+    // after waiting at most busyWaitMs (0: at once, so a frame never stalls on it).
     void Commit(int busyWaitMs = 0);
     bool HasPendingChanges() const;
     size_t KeyCount() const;
@@ -76,7 +95,7 @@ class PrefStore {
   private:
     friend class PrefTransaction;
     PrefStore() = default;
-    static std::unique_ptr<PrefStore> Open(const std::string& path);
+    static std::unique_ptr<PrefStore> Open(const std::string& path, Access access);
     struct Db;
     std::unique_ptr<Db> db_;
     std::string path_;

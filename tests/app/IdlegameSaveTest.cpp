@@ -49,6 +49,36 @@ class IdlegameSave : public ::testing::Test {
     }
     std::string Save() const { return (dir / "save.db").string(); }
 
+    // Starts idlegame headless on dir/save.db without waiting for it; the pid is the game's own.
+    pid_t Spawn(const std::string& args) {
+        const std::string cmd = std::string("exec '") + IDLEGAME_EXE + "' --headless --save '" + Save() +
+                                "' " + args + " > /dev/null 2> '" + (dir / "spawned.txt").string() +
+                                "' < /dev/null";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    }
+    // Waits (at most two minutes) until the game sleeps in the open of a pipe nobody reads.
+    static bool BlockedOnPipe(pid_t pid) {
+        for (int i = 0; i < 1200; ++i) {
+            std::string wchan;
+            std::ifstream(fs::path("/proc") / std::to_string(pid) / "wchan") >> wchan;
+            if (wchan.find("partner") != std::string::npos || wchan.find("fifo") != std::string::npos)
+                return true;
+            ::usleep(100 * 1000);
+        }
+        return false;
+    }
+    // The exit code of a spawned game (-1 when it did not exit normally).
+    static int ExitCode(pid_t pid) {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     // The shipped global setting's text, split at '#': {mantissa, weight} as the first run stores them.
     static std::pair<float, float> GlobalBigNum(const std::string& key) {
         std::ifstream in(fs::path(IDLE_ASSETS_DIR) / "Data/global.json");
@@ -262,6 +292,87 @@ TEST_F(IdlegameSave, AWriteLockHeldForTwoSecondsNeitherStallsFramesNorLosesChang
     EXPECT_LT(locked, free + std::chrono::seconds(3)) << err;
     auto store = eng::PrefStore::OpenFile(Save());
     EXPECT_EQ(store->GetString("Project_xofflineTime"), "2026/3/1 10:00:08") << "the quit's changes landed";
+}
+
+TEST_F(IdlegameSave, ASecondGameOnTheSameSaveIsRefusedAndAKilledGameLeavesNoLock) {
+    // The first game stops at its shot, a pipe nobody reads yet, with the save held.
+    const fs::path pipe = dir / "shot.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(dir / "play.txt") << "wait 20\nshot " << pipe.string() << "\nwait 2\nquit\n";
+    const pid_t first = Spawn("--clock '2026-03-01 10:00:00' --script '" + (dir / "play.txt").string() + "'");
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(BlockedOnPipe(first)) << "the first game never reached its shot";
+
+    // Years later by its clock, so any key it wrote would show.
+    EXPECT_EQ(Run("--seconds 5 --clock '2030-06-01 10:00:00'"), 4) << err;
+    EXPECT_NE(err.find("the save \"" + Save() + "\" is in use by another running game"), std::string::npos)
+        << err;
+
+    // The first game goes on and quits as it would have.
+    {
+        std::ifstream drain(pipe, std::ios::binary);
+        std::string png(std::istreambuf_iterator<char>(drain), {});
+    }
+    EXPECT_EQ(ExitCode(first), 0);
+    {
+        auto store = eng::PrefStore::OpenFile(Save());
+        EXPECT_EQ(store->GetString("Project_xofflineTime"), "2026/3/1 10:00:22");
+        EXPECT_GT(store->GetInt("Project_xonlineTime"), 0);
+        EXPECT_EQ(store->GetString("Project_xnowDayTime").rfind("2030", 0), std::string::npos);
+    }
+
+    // A game killed while it holds the save leaves nothing that keeps the next one out.
+    const pid_t killed =
+        Spawn("--clock '2026-03-02 10:00:00' --script '" + (dir / "play.txt").string() + "'");
+    ASSERT_GT(killed, 0);
+    ASSERT_TRUE(BlockedOnPipe(killed));
+    ::kill(killed, SIGKILL);
+    EXPECT_EQ(ExitCode(killed), -1);
+    EXPECT_EQ(Run("--seconds 5 --clock '2026-03-03 10:00:00'"), 0) << err;
+    EXPECT_EQ(eng::PrefStore::OpenFile(Save())->GetString("Project_xofflineTime"), "2026/3/3 10:00:05");
+}
+
+TEST_F(IdlegameSave, AReadOnlySaveOrSaveFolderIsNamedSoAndLeftUntouched) {
+    // Root writes through any permission, so the game then runs as nobody.
+    const std::string as = ::geteuid() == 0 ? "--reuid=65534 --regid=65534 --clear-groups " : "";
+    if (!as.empty() && std::system("setpriv --help > /dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv";
+    const fs::path folder = dir / "saves";
+    const std::string save = (folder / "save.db").string();
+    ASSERT_EQ(RunOn(save, "--seconds 3"), 0) << err;
+    const auto bytes = [&save] {
+        std::ifstream in(save, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        fs::perms folder, file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+             fs::perms::others_exec,
+         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, "\" is read-only"},
+        {fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+             fs::perms::others_read | fs::perms::others_exec,
+         fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec),
+         "its folder \"" + folder.string() + "\" is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        fs::permissions(save, c.file);
+        fs::permissions(folder, c.folder);
+        const std::string before = bytes();
+        const std::string cmd = (as.empty() ? "'" : "setpriv " + as + "'") + std::string(IDLEGAME_EXE) +
+                                "' --headless --seconds 3 --save '" + save + "' > /dev/null 2> '" +
+                                (dir / "stderr.txt").string() + "' < /dev/null";
+        const int status = std::system(cmd.c_str());
+        std::ifstream f(dir / "stderr.txt");
+        err.assign(std::istreambuf_iterator<char>(f), {});
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(err.find("attempt to write a readonly database"), std::string::npos) << err;
+        EXPECT_EQ(bytes(), before);
+        fs::permissions(folder, fs::perms::owner_all);
+    }
 }
 
 TEST_F(IdlegameSave, TheEventLogRecordsAnOpenedPanelAndThePausesUserProperties) {
