@@ -10,5 +10,10 @@ eng::AppConfig Product::Config() {
     c.adTexts.interstitial = "插屏广告";
     c.adTexts.banner = "横幅广告";
     c.adTexts.hint = "点击了解更多";
+    // The reward each placement of the game's ads brings (the placement names are the ads controller's).
+    c.adTexts.placements = {
+        {"UnlockProfit", "解锁产业"},     {"FlyBox", "飞行宝箱奖励"}, {"Transmigration", "转生加倍"},
+        {"TransmigrationCD", "转生冷却"}, {"Wheel", "幸运转盘"},      {"NormalBox", "普通宝箱"},
+        {"Offline", "离线收益加倍"},      {"Online", "在线奖励"},     {"DefaultInterstitial", "休息一下"}};
     return c;
 }

@@ -74,7 +74,9 @@ LocalAdOverlay* LocalAdOverlay::Open(AdKind kind, const std::string& placement, 
              kind == AdKind::Interstitial ? words.interstitial
              : kind == AdKind::Banner     ? words.banner
                                           : words.rewarded);
-    AddLabel(card, "placement", {0, 40}, {680, 90}, 56, Color::White(), placement);
+    const auto words_for = words.placements.find(placement);
+    AddLabel(card, "placement", {0, 40}, {680, 90}, 56, Color::White(),
+             words_for == words.placements.end() ? std::string() : words_for->second);
     AddLabel(card, "hint", {0, -400}, {800, 80}, 48, Color(0.3f, 0.3f, 0.35f), words.hint);
 
     Node* badge = AddBox(card, "badge", {345, 575}, {120, 120}, Color(0, 0, 0, 0.45f));

@@ -10,12 +10,13 @@
 //       card        (Image)
 //         title     (Text)  texts().title
 //         kind      (Text)  texts().rewarded / .interstitial / .banner
-//         placement (Text)  the placement name ("" when none)
+//         placement (Text)  what the placement pays, in the words Texts::placements gives ("" when none)
 //         countdown (Text)  "3"
 //         hint      (Text)  texts().hint
 // The words on the card are the product's, in its language: the app hands them over (AppConfig); until then
 // the card shows none.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -34,6 +35,9 @@ class LocalAdOverlay final : public Component {
         std::string title;                           // the card's headline
         std::string rewarded, interstitial, banner;  // the kind of ad
         std::string hint;                            // under the picture
+        // What each placement pays, in the player's words ("FlyBox" -> the flying box's reward); a placement
+        // without words shows none (its name is the game's own and means nothing to a player).
+        std::map<std::string, std::string, std::less<>> placements;
     };
     // The words of every overlay opened from now on.
     static void SetTexts(Texts texts);

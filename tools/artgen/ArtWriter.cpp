@@ -145,7 +145,7 @@ void ArtWriter::Write(const ArtPlan& plan) {
     for (auto& [atlas, list] : atlases) WriteAtlas(atlas, list);
     for (const SkeletonSpec& s : plan.skeletons) {
         const std::string name = s.path.substr(s.path.find_last_of('/') + 1);
-        WriteBytes(s.path + ".json", SkeletonMaker::Make(name, s.palette).dump(1) + "\n");
+        WriteBytes(s.path + ".json", SkeletonMaker::Make(name, s.palette, s.shape).dump(1) + "\n");
     }
     for (const SoundSpec& s : plan.sounds) {
         const std::vector<uint8_t> wav = SoundSynth::Wav(SoundSynth::Make(s.kind, s.seconds));

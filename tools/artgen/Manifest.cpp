@@ -33,6 +33,8 @@ std::string Replace(std::string s, const std::string& value) {
 struct Context {
     std::string root;
     std::map<std::string, nlohmann::json> tables;  // by "Data/x"
+    std::map<long long, std::string> texts;        // the language table, by id (read on first use)
+    bool textsRead = false;
 
     const nlohmann::json& Table(const std::string& path, JsonFields& where) {
         auto it = tables.find(path);
@@ -45,7 +47,73 @@ struct Context {
         if (!rows.is_array()) where.FailAt("table", path + " is not a list of rows");
         return tables.emplace(path, std::move(rows)).first->second;
     }
+
+    const std::string& Text(long long id, JsonFields& where) {
+        if (!textsRead) {
+            textsRead = true;
+            for (const auto& row : Table(kTextTable, where))
+                if (row.is_object() && row.contains("id") && row["id"].is_number_integer() &&
+                    row.contains("note") && row["note"].is_string())
+                    texts[row["id"].get<long long>()] = row["note"].get<std::string>();
+        }
+        static const std::string none;
+        auto it = texts.find(id);
+        return it == texts.end() ? none : it->second;
+    }
+    static constexpr const char* kTextTable = "Data/language_Chinese";
 };
+
+// The first UTF-8 character of s.
+std::string Initial(const std::string& s) {
+    if (s.empty()) return s;
+    const auto lead = static_cast<unsigned char>(s[0]);
+    const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return s.substr(0, std::min(n, s.size()));
+}
+
+// Fills the row placeholders of a label: {text:FIELD} is the language text whose id is the row's FIELD,
+// {initial:FIELD} that text's first character. No row (or no such text) leaves them empty.
+std::string RowLabel(std::string label, const nlohmann::json* row, JsonFields& f, Context& ctx) {
+    for (const char* kind : {"{text:", "{initial:"}) {
+        for (size_t at = label.find(kind); at != std::string::npos; at = label.find(kind, at)) {
+            const size_t end = label.find('}', at);
+            if (end == std::string::npos) f.FailAt("label", "unclosed " + std::string(kind) + "FIELD}");
+            const size_t from = at + std::string(kind).size();
+            const std::string field = label.substr(from, end - from);
+            std::string word;
+            if (row && row->contains(field) && (*row)[field].is_number_integer())
+                word = ctx.Text((*row)[field].get<long long>(), f);
+            if (std::string(kind) == "{initial:") word = Initial(word);
+            label.replace(at, end - at + 1, word);
+            at += word.size();
+        }
+    }
+    return label;
+}
+
+// The row a value names: the row of `rowsTable` whose id is the value when given, else the first row of the
+// entry's own table whose field holds the value.
+const nlohmann::json* RowOf(const std::string& value, const nlohmann::json* rows, const std::string& field,
+                            bool byId) {
+    if (!rows) return nullptr;
+    auto holds = [&](const nlohmann::json& v) {
+        if (v.is_string()) return v.get<std::string>() == value;
+        if (v.is_number_integer()) return std::to_string(v.get<long long>()) == value;
+        return false;
+    };
+    for (const auto& row : *rows) {
+        if (!row.is_object()) continue;
+        auto it = row.find(byId ? std::string("id") : field);
+        if (it == row.end()) continue;
+        if (it->is_array()) {
+            for (const auto& e : *it)
+                if (holds(e)) return &row;
+        } else if (holds(*it)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 // The values that fill "{0}": from range, values or table + field; one empty value when none is given.
 std::vector<std::string> NameValues(JsonFields& f, Context& ctx) {
@@ -92,7 +160,8 @@ std::vector<eng::Color> Colours(JsonFields& f, const char* key) {
 
 bool IsRecipe(const std::string& d) {
     static const std::set<std::string> known{"roundRect", "gradient", "circle", "ring",      "star",
-                                             "coin",      "gem",      "frame",  "landscape", "sectors"};
+                                             "coin",      "gem",      "frame",  "landscape", "sectors",
+                                             "face",      "creature", "tab",    "badge",     "rim"};
     return known.count(d) > 0;
 }
 
@@ -132,6 +201,19 @@ void ReadSprite(JsonFields& f, Context& ctx, std::vector<SpriteSpec>& out) {
     if (!IsRecipe(base.draw)) f.FailAt("draw", "unknown drawing \"" + base.draw + "\"");
     base.colors = Colours(f, "colors");
     const std::string labelPattern = f.String("label");
+    base.mood = f.String("mood", "smile");
+    if (base.mood != "smile" && base.mood != "cry") f.FailAt("mood", "expected \"smile\" or \"cry\"");
+    // The rows labels read their words from.
+    const nlohmann::json* rows = nullptr;
+    std::string rowField;
+    bool rowsById = false;
+    if (f.Has("rows")) {
+        rows = &ctx.Table(f.String("rows"), f);
+        rowsById = true;
+    } else if (f.Has("table")) {
+        rows = &ctx.Table(f.String("table"), f);
+        rowField = f.String("field");
+    }
     base.radius = f.Float("radius", -1);
     if (const auto* b = f.Get("border")) {
         if (!b->is_array() || b->size() != 4) f.FailAt("border", "expected [left, bottom, right, top]");
@@ -140,9 +222,11 @@ void ReadSprite(JsonFields& f, Context& ctx, std::vector<SpriteSpec>& out) {
         base.hasBorder = true;
     }
     f.Finish();
-    for (const std::string& v : values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string& v = values[i];
         SpriteSpec s = base;
-        s.label = Replace(labelPattern, v);
+        s.variant = static_cast<int>(i);
+        s.label = RowLabel(Replace(labelPattern, v), RowOf(v, rows, rowField, rowsById), f, ctx);
         if (hasPath) {
             s.name = Replace(pathPattern, v);
             eng::Resources::FilePath(s.name, ".png");  // refuses absolute paths and ".."
@@ -179,6 +263,9 @@ void ReadFileOf(const fs::path& file, const std::string& label, Context& ctx, Ar
             if (path.empty()) f.Fail("a skeleton needs \"path\"");
             SkeletonSpec base;
             base.palette = Colours(f, "palette");
+            base.shape = f.String("shape", "figure");
+            if (base.shape != "figure" && base.shape != "chest")
+                f.FailAt("shape", "expected \"figure\" or \"chest\"");
             base.fromTable = f.Has("table");
             f.Finish();
             for (const std::string& v : values) {

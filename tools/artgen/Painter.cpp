@@ -149,6 +149,36 @@ void Painter::Ring(Vec2 c, float r, float thickness, Color color) {
         [&](Vec2) { return color; });
 }
 
+void Painter::Arc(Vec2 c, float r, float a0, float a1, float thickness, Color color) {
+    const Vec2 e0{c.x + std::cos(a0) * r, c.y + std::sin(a0) * r},
+        e1{c.x + std::cos(a1) * r, c.y + std::sin(a1) * r};
+    const float mid = (a0 + a1) * 0.5f, half = (a1 - a0) * 0.5f;
+    Fill(
+        c.x - r - thickness, c.y - r - thickness, c.x + r + thickness, c.y + r + thickness,
+        [&](Vec2 p) {
+            const Vec2 q = p - c;
+            float off = std::atan2(q.y, q.x) - mid;
+            off = std::remainder(off, 2 * 3.14159265358979f);
+            if (std::fabs(off) <= half) return std::fabs(q.Length() - r) - thickness * 0.5f;
+            return std::min((p - e0).Length(), (p - e1).Length()) - thickness * 0.5f;
+        },
+        [&](Vec2) { return color; });
+}
+
+void Painter::Ellipse(Vec2 c, float rx, float ry, Color inner, Color outer) {
+    Fill(
+        c.x - rx, c.y - ry, c.x + rx, c.y + ry,
+        [&](Vec2 p) {
+            // Scaled distance: exact enough at the edge for the ellipses of placeholder art.
+            const float dx = (p.x - c.x) / rx, dy = (p.y - c.y) / ry;
+            return (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry);
+        },
+        [&](Vec2 p) {
+            const Vec2 light{c.x - rx * 0.35f, c.y - ry * 0.35f};
+            return Color::Lerp(inner, outer, eng::Clamp01((p - light).Length() / (std::max(rx, ry) * 1.4f)));
+        });
+}
+
 namespace {
 void Bounds(const std::vector<Vec2>& pts, float& x0, float& y0, float& x1, float& y1) {
     x0 = y0 = 1e30f;
@@ -184,19 +214,57 @@ void Painter::PolygonOutline(const std::vector<Vec2>& pts, float thickness, Colo
         [&](Vec2) { return color; });
 }
 
+namespace {
+
+// The size at which text fits maxWidth (at most px), and that width.
+int FitSize(const std::string& fontPath, const std::string& text, int px, float maxWidth) {
+    for (;;) {
+        TTF_Font* font = TTF_OpenFontIndex(fontPath.c_str(), px, 0);
+        if (!font) return 0;
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, text.c_str(), &w, &h);
+        TTF_CloseFont(font);
+        if (w <= maxWidth || px <= 8) return px;
+        px = std::max(8, std::min(px - 1, static_cast<int>(px * maxWidth / std::max(1, w))));
+    }
+}
+
+// Byte offsets where the UTF-8 characters of s start.
+std::vector<size_t> CharStarts(const std::string& s) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) out.push_back(i);
+    return out;
+}
+
+}  // namespace
+
 void Painter::Label(const std::string& text, Vec2 c, float maxWidth, float pixelSize, Color color) {
     if (text.empty() || fontPath_.empty()) return;
-    int px = std::max(8, static_cast<int>(pixelSize));
-    TTF_Font* font = nullptr;
-    int w = 0, h = 0;
-    for (;;) {
-        if (font) TTF_CloseFont(font);
-        font = TTF_OpenFontIndex(fontPath_.c_str(), px, 0);
-        if (!font) return;
-        TTF_SizeUTF8(font, text.c_str(), &w, &h);
-        if (w <= maxWidth || px <= 8) break;
-        px = std::max(8, static_cast<int>(px * maxWidth / std::max(1, w)));
+    const int want = std::max(8, static_cast<int>(pixelSize));
+    const int one = FitSize(fontPath_, text, want, maxWidth);
+    if (one <= 0) return;
+    // A long word that would shrink a lot reads better on two lines, split at its middle character.
+    const std::vector<size_t> starts = CharStarts(text);
+    if (one < want * 0.7f && starts.size() >= 4 && text.find('\n') == std::string::npos) {
+        const size_t cut = starts[(starts.size() + 1) / 2];
+        const std::string first = text.substr(0, cut), second = text.substr(cut);
+        const int two =
+            std::min({FitSize(fontPath_, first, want, maxWidth), FitSize(fontPath_, second, want, maxWidth),
+                      static_cast<int>(want * 0.75f)});
+        if (two > one) {
+            const float gap = two * 0.58f;
+            LabelLine(first, {c.x, c.y - gap}, two, color);
+            LabelLine(second, {c.x, c.y + gap}, two, color);
+            return;
+        }
     }
+    LabelLine(text, c, one, color);
+}
+
+void Painter::LabelLine(const std::string& text, Vec2 c, int px, Color color) {
+    TTF_Font* font = TTF_OpenFontIndex(fontPath_.c_str(), px, 0);
+    if (!font) return;
     const int outline = std::max(1, px / 14);
     TTF_SetFontOutline(font, outline);
     SDL_Surface* back = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{40, 30, 30, 255});

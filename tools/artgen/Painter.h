@@ -41,7 +41,8 @@ class Painter {
     void Ring(Vec2 c, float r, float thickness, Color color);
     void Polygon(const std::vector<Vec2>& points, Color top, Color bottom);
     void PolygonOutline(const std::vector<Vec2>& points, float thickness, Color color);
-    // Text centred on c, at most maxWidth wide (the size shrinks to fit), white with a dark outline.
+    // Text centred on c, at most maxWidth wide (the size shrinks to fit; a long word goes on two lines rather
+    // than shrinking far), white with a dark outline.
     void Label(const std::string& utf8, Vec2 c, float maxWidth, float pixelSize, Color color);
 
     static Color Darker(Color c, float k);
@@ -55,7 +56,12 @@ class Painter {
     static float SdRoundRect(Vec2 p, float x0, float y0, float x1, float y1, float r);
     static float SdPolygon(Vec2 p, const std::vector<Vec2>& pts);
 
+    // A stroke along the circle of radius r about c from angle a0 to a1 (radians, y down), thickness wide.
+    void Arc(Vec2 c, float r, float a0, float a1, float thickness, Color color);
+    void Ellipse(Vec2 c, float rx, float ry, Color inner, Color outer);
+
   private:
+    void LabelLine(const std::string& utf8, Vec2 c, int pixelSize, Color color);
     void Blend(int x, int y, Color c, float coverage);
     SDL_Surface* s_;
     std::string fontPath_;

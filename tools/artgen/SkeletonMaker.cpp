@@ -25,9 +25,84 @@ J Key(double t, const char* prop, double v) {
     return J{{"t", R(t)}, {prop, R(v)}};
 }
 
+J Slot(const char* n, const char* bone, const char* shape, double x, double y, double w, double hh, int color,
+       double radius = 0) {
+    J s{{"name", n}, {"bone", bone}, {"shape", shape}, {"x", R(x)},
+        {"y", R(y)}, {"w", R(w)},    {"h", R(hh)},     {"color", color}};
+    if (radius > 0) s["radius"] = R(radius);
+    return s;
+}
+
+// A winged chest: wood, metal band and lock, wings; it floats and flaps in every animation the game plays.
+J Chest(const std::vector<eng::Color>& palette) {
+    const eng::Color wood = palette.size() > 0 ? palette[0] : eng::Color{0.55f, 0.36f, 0.2f};
+    const eng::Color wing = palette.size() > 1 ? palette[1] : eng::Color{1, 0.97f, 0.9f};
+    const eng::Color metal = palette.size() > 2 ? palette[2] : eng::Color{1, 0.8f, 0.16f};
+    const eng::Color lid = Painter::Lighter(wood, 0.18f);
+    const double boxW = 120, boxH = 74, lidH = 40, wingW = 70, wingH = 46;
+    J doc;
+    doc["bounds"] = {R(-boxW * 0.5 - wingW), 0, R(boxW + wingW * 2), R(boxH + lidH + 30)};
+    doc["palette"] = {Hex(wood), Hex(wing), Hex(metal), Hex(lid), Hex(Painter::Darker(wood, 0.4f))};
+    doc["bones"] = J::array({
+        J{{"name", "root"}},
+        J{{"name", "box"}, {"parent", "root"}, {"y", R(10 + boxH * 0.5)}},
+        J{{"name", "lid"}, {"parent", "box"}, {"y", R(boxH * 0.5 + lidH * 0.4)}},
+        J{{"name", "wingL"}, {"parent", "box"}, {"x", R(-boxW * 0.5)}, {"y", R(boxH * 0.25)}},
+        J{{"name", "wingR"}, {"parent", "box"}, {"x", R(boxW * 0.5)}, {"y", R(boxH * 0.25)}},
+    });
+    doc["slots"] = J::array({
+        Slot("wingL", "wingL", "ellipse", -wingW * 0.45, wingH * 0.2, wingW, wingH, 1),
+        Slot("wingR", "wingR", "ellipse", wingW * 0.45, wingH * 0.2, wingW, wingH, 1),
+        Slot("box", "box", "roundRect", 0, 0, boxW, boxH, 0, 10),
+        Slot("edge", "box", "roundRect", 0, -boxH * 0.38, boxW, boxH * 0.14, 4, 4),
+        Slot("lid", "lid", "roundRect", 0, 0, boxW * 1.06, lidH, 3, 16),
+        Slot("band", "box", "roundRect", 0, lidH * 0.2, boxW * 0.16, boxH + lidH * 0.8, 2, 4),
+        Slot("lock", "box", "ellipse", 0, boxH * 0.28, boxW * 0.2, boxW * 0.2, 2),
+    });
+    auto flap = [](double period) {
+        return J{{"wingL", J::array({Key(0, "rot", 0), Key(period / 2, "rot", -28), Key(period, "rot", 0)})},
+                 {"wingR", J::array({Key(0, "rot", 0), Key(period / 2, "rot", 28), Key(period, "rot", 0)})}};
+    };
+    J anims;
+    J huxi = flap(0.8);
+    huxi["root"] = J::array({Key(0, "y", 0), Key(0.8, "y", 8), Key(1.6, "y", 0)});
+    huxi["wingL"] = J::array({Key(0, "rot", 0), Key(0.4, "rot", -28), Key(0.8, "rot", 0),
+                              Key(1.2, "rot", -28), Key(1.6, "rot", 0)});
+    huxi["wingR"] = J::array(
+        {Key(0, "rot", 0), Key(0.4, "rot", 28), Key(0.8, "rot", 0), Key(1.2, "rot", 28), Key(1.6, "rot", 0)});
+    anims["huxi"] = {{"duration", 1.6}, {"bones", huxi}};
+    J walk = flap(0.4);
+    walk["root"] =
+        J::array({Key(0, "y", 0), Key(0.2, "y", 6), Key(0.4, "y", 0), Key(0.6, "y", 6), Key(0.8, "y", 0)});
+    anims["walk"] = {{"duration", 0.8}, {"bones", walk}};
+    J work = flap(0.3);
+    work["lid"] = J::array({Key(0, "rot", 0), Key(0.3, "rot", -12), Key(0.6, "rot", 0)});
+    anims["do"] = {{"duration", 0.6}, {"bones", work}};
+    anims["down"] = {{"duration", 0.5},
+                     {"bones",
+                      {{"root", J::array({Key(0, "y", 160), Key(0.3, "y", 0), Key(0.5, "y", 0)})},
+                       {"box", J::array({Key(0.3, "sy", 1), Key(0.38, "sy", 0.85), Key(0.5, "sy", 1)})}}}};
+    J win = flap(0.5);
+    win["root"] = J::array(
+        {Key(0, "y", 0), Key(0.25, "y", 40), Key(0.5, "y", 0), Key(0.75, "y", 30), Key(1.0, "y", 0)});
+    win["lid"] =
+        J::array({Key(0, "rot", 0), Key(0.25, "rot", -20), Key(0.75, "rot", -20), Key(1.0, "rot", 0)});
+    anims["win"] = {{"duration", 1.0}, {"bones", win}};
+    anims["animation"] = {
+        {"duration", 1.2},
+        {"bones",
+         {{"root", J::array({Key(0, "sx", 0.2), Key(0.3, "sx", 1.15), Key(0.5, "sx", 1), Key(1.2, "sx", 1)})},
+          {"box",
+           J::array({Key(0, "sy", 0.2), Key(0.3, "sy", 1.15), Key(0.5, "sy", 1), Key(1.2, "sy", 1)})}}}};
+    doc["animations"] = anims;
+    return doc;
+}
+
 }  // namespace
 
-J SkeletonMaker::Make(const std::string& name, const std::vector<eng::Color>& palette) {
+J SkeletonMaker::Make(const std::string& name, const std::vector<eng::Color>& palette,
+                      const std::string& shape) {
+    if (shape == "chest") return Chest(palette);
     const uint32_t h = Painter::Hash(name);
     const float tall = 0.85f + (h % 36) / 100.0f;         // 0.85 .. 1.2
     const float wide = 0.85f + ((h >> 8) % 36) / 100.0f;  // 0.85 .. 1.2

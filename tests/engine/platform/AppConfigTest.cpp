@@ -39,15 +39,17 @@ class AppConfigTest : public ::testing::Test {
         c.appId = "com.example.game";
         c.appVersion = "2.0.1";
         c.environmentPrefix = "ENGTEST_";
-        c.adTexts = {"Test ad", "Rewarded video", "Interstitial", "Banner", "Tap to learn more"};
+        c.adTexts = {"Test ad", "Rewarded video", "Interstitial", "Banner", "Tap to learn more", {}};
+        c.adTexts.placements = {{"FlyBox", "Flying box"}};
         return c;
     }
-    // The words on a freshly opened overlay of each kind.
-    static std::string Words(AdKind kind) {
+    // The words on a freshly opened overlay of each kind, the placement's last.
+    static std::string Words(AdKind kind, const std::string& placement = "FlyBox") {
         Harness h(EmptyScene);
-        LocalAdOverlay::Open(kind, "FlyBox", 3);
+        LocalAdOverlay::Open(kind, placement, 3);
         return h.Text("LocalAdOverlay/shade/card/title") + "|" + h.Text("LocalAdOverlay/shade/card/kind") +
-               "|" + h.Text("LocalAdOverlay/shade/card/hint");
+               "|" + h.Text("LocalAdOverlay/shade/card/hint") + "|" +
+               h.Text("LocalAdOverlay/shade/card/placement");
     }
 };
 
@@ -58,7 +60,7 @@ TEST_F(AppConfigTest, WithoutOneTheEngineNamesNoProductAndReadsNoEnvironment) {
     EXPECT_EQ(Settings::EnvironmentName("channel"), "");
     Settings::LoadEnvironment({"channel", "font.path"});
     EXPECT_FALSE(Settings::Get("channel"));
-    EXPECT_EQ(Words(AdKind::Rewarded), "||");
+    EXPECT_EQ(Words(AdKind::Rewarded), "|||") << "a placement name is never shown";
 }
 
 TEST_F(AppConfigTest, EachPartReachesTheModuleThatUsesIt) {
@@ -75,9 +77,11 @@ TEST_F(AppConfigTest, EachPartReachesTheModuleThatUsesIt) {
     EXPECT_EQ(Settings::EnvironmentName("channel"), "ENGTEST_CHANNEL")
         << "clearing the values keeps the prefix";
 
-    EXPECT_EQ(Words(AdKind::Rewarded), "Test ad|Rewarded video|Tap to learn more");
-    EXPECT_EQ(Words(AdKind::Interstitial), "Test ad|Interstitial|Tap to learn more");
-    EXPECT_EQ(Words(AdKind::Banner), "Test ad|Banner|Tap to learn more");
+    EXPECT_EQ(Words(AdKind::Rewarded), "Test ad|Rewarded video|Tap to learn more|Flying box");
+    EXPECT_EQ(Words(AdKind::Interstitial), "Test ad|Interstitial|Tap to learn more|Flying box");
+    EXPECT_EQ(Words(AdKind::Banner), "Test ad|Banner|Tap to learn more|Flying box");
+    EXPECT_EQ(Words(AdKind::Rewarded, "Offline"), "Test ad|Rewarded video|Tap to learn more|")
+        << "a placement without words shows none, never its name";
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(LocalAdsTest, RewardedVideoLoadsShowsTheOverlayCountsDownThenRewardsAndRe
     Node* overlay = harness->Find("LocalAdOverlay");
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->GetComponent<Canvas>()->sortingOrder, LocalAdOverlay::kSortingOrder);
-    EXPECT_EQ(harness->Text("LocalAdOverlay/shade/card/placement"), "FlyBox");
+    EXPECT_EQ(harness->Text("LocalAdOverlay/shade/card/placement"), "") << "no words name the placement";
     EXPECT_EQ(harness->Text("LocalAdOverlay/shade/card/badge/countdown"), "3");
     harness->RunSeconds(1.2);
     EXPECT_EQ(harness->Text("LocalAdOverlay/shade/card/badge/countdown"), "2");
@@ -192,7 +192,9 @@ TEST_F(LocalAdsTest, ShowsThatCannotPlayFailOnALaterFrame) {
     harness->Step();
     ASSERT_EQ(Whats(), (std::vector<std::string>{"failed"}));
     EXPECT_EQ(seen[0].kind, AdKind::Interstitial);
-    EXPECT_EQ(harness->Text("LocalAdOverlay/shade/card/placement"), "FlyBox");
+    ASSERT_NE(harness->Find("LocalAdOverlay"), nullptr);
+    EXPECT_EQ(harness->Find("LocalAdOverlay")->GetComponent<LocalAdOverlay>()->placement(), "FlyBox")
+        << "the video stays";
 }
 
 TEST_F(LocalAdsTest, TapsOnTheAdAreClicksAndNeverReachTheGameBelow) {
