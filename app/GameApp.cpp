@@ -11,6 +11,7 @@
 #include "app/Product.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "economy/GamePanel.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioService.h"
 #include "engine/base/Log.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/Services.h"
 #include "engine/platform/StoreCommitService.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/FontFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/res/Resources.h"
 #include "engine/res/SpriteCatalog.h"
@@ -32,6 +34,7 @@
 #include "engine/ui/Screen.h"
 #include "framework/foundations/ConfigError.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/LoadingPanel.h"
 #include "game/GameBoot.h"
 
 std::atomic<bool> GameApp::stopRequested{false};
@@ -95,7 +98,11 @@ int GameApp::Start() {
     const std::string save = options_.savePath.empty() ? AppOptions::DefaultSavePath() : options_.savePath;
     // The secret keys come from a settings file beside the save file or the environment, never the command
     // line; the command line's choices win over both.
-    eng::Settings::LoadFile((std::filesystem::path(save).parent_path() / kSettingsFileName).string());
+    eng::Settings::LoadFile(
+        (std::filesystem::path(save).parent_path() / kSettingsFileName).string(),
+        {eng::LocalServices::kAppKeyKey, eng::LocalServices::kDevKeyKey, LoadingPanel::kChannelKey,
+         eng::LocalServices::kAdsModeKey, eng::LocalServices::kEventsFileKey, eng::FontFile::kSetting,
+         GamePanel::kGiveMoneySetting});
     eng::LocalServices::LoadEnvironment();
     eng::Settings::LoadEnvironment({"channel"});
     if (!options_.ads.empty()) eng::Settings::Set(eng::LocalServices::kAdsModeKey, options_.ads);

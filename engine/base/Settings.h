@@ -17,8 +17,11 @@ class Settings {
     static std::string Get(std::string_view key, std::string_view defaultValue);
     static bool GetBool(std::string_view key, bool defaultValue = false);  // "1", "true", "yes", "on"
     // Reads a settings file; returns false (and logs) when it exists but cannot be read. A missing file is
-    // fine.
-    static bool LoadFile(const std::string& path);
+    // fine. With known keys given, a key that is none of them (a typing slip such as "ads.appkey") is warned
+    // about once, naming the file, the line and the nearest known key, and its value is not taken.
+    static bool LoadFile(const std::string& path, std::initializer_list<std::string_view> known = {});
+    // The known key nearest to `key` (fewest letters to change, case ignored; ties: the first given).
+    static std::string_view Nearest(std::string_view key, std::initializer_list<std::string_view> known);
     // Copies the environment variables of the given keys. Without a prefix none is read: an engine of no
     // product takes nothing from the environment.
     static void LoadEnvironment(std::initializer_list<std::string_view> keys);

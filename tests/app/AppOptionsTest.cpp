@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "app/AppOptions.h"
 
@@ -93,6 +96,26 @@ TEST(AppOptions, TheSaveFileDefaultsToTheUsersDataFolder) {
     setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
     EXPECT_NE(AppOptions::DefaultSavePath().find("/.local/share/idlegame/save.db"), std::string::npos);
     if (xdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What --help offers, the README's command line explains.
+TEST(AppOptions, TheReadmeExplainsEveryOptionTheHelpPrints) {
+    std::ifstream in(std::string(IDLE_SOURCE_DIR) + "/README.md");
+    std::ostringstream readme;
+    readme << in.rdbuf();
+    ASSERT_FALSE(readme.str().empty());
+    std::istringstream usage(AppOptions::Usage());
+    int options = 0;
+    for (std::string word; usage >> word;) {
+        if (word.rfind("--", 0) != 0) continue;
+        ++options;
+        EXPECT_NE(readme.str().find("`" + word), std::string::npos) << word << " is not in README.md";
+    }
+    EXPECT_GT(options, 10);
 }
 
 }  // namespace

@@ -97,6 +97,32 @@ TEST_F(AppServicesTest, KeysFromTheSettingsFileAndTheLogWhereTheCommandLineSays)
     EXPECT_EQ(Read(dir / "console.txt").find(kAppKey), std::string::npos);
 }
 
+// A slip in the settings file is told once with where it is and what was likely meant, never with its value;
+// an empty events.file writes no event log at all.
+TEST_F(AppServicesTest, UnknownSettingsAreWarnedOnceWithTheNearestKeyAndAnEmptyEventsFileTurnsTheLogOff) {
+    std::ofstream(dir / "settings.conf")
+        << "# keys\nads.appkey = " << kAppKey
+        << "\nbogus = 1\nevents.file =\nchanel = Google\nads.appkey = " << kAppKey << "\n";
+    ASSERT_EQ(Run("", "--frames 10"), 0) << Read(dir / "console.txt");
+    const std::string console = Read(dir / "console.txt");
+    const std::string conf = (dir / "settings.conf").string();
+    struct Case {
+        int line;
+        const char* key;
+        const char* nearest;
+    };
+    for (const Case& c :
+         {Case{2, "ads.appkey", "ads.appKey"}, Case{3, "bogus", "channel"}, Case{5, "chanel", "channel"}}) {
+        const std::string warning = conf + ":" + std::to_string(c.line) + ": unknown setting \"" + c.key +
+                                    "\" is ignored (the nearest known one is \"" + c.nearest + "\")";
+        EXPECT_NE(console.find(warning), std::string::npos) << warning << "\n" << console;
+    }
+    EXPECT_EQ(console.find(conf + ":6:"), std::string::npos) << "the same slip again is not told again";
+    EXPECT_EQ(console.find("events.file"), std::string::npos) << "a known key is not warned about";
+    EXPECT_EQ(console.find(kAppKey), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "events.jsonl"));
+}
+
 TEST_F(AppServicesTest, WithoutKeysTheServicesStillRun) {
     ASSERT_EQ(Run("env -u IDLEGAME_ADS_APPKEY -u IDLEGAME_ATTRIBUTION_DEVKEY", "--seconds 6"), 0)
         << Read(dir / "console.txt");
