@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "economy/GamePanel.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/res/SpriteCatalog.h"
@@ -54,7 +55,8 @@ RewardPanel::RewardPanel(eng::Node* r) : root(r) {
     for (int i = 0; i < group->childCount(); ++i) {
         eng::Node* slot = eng::BindNode(group, "card_" + std::to_string(i));
         cards.push_back({slot, &eng::Bind<eng::Image>(slot, ""), &eng::Bind<eng::Image>(slot, "Image"),
-                         &eng::Bind<eng::Image>(slot, "type"), &eng::Bind<eng::Text>(slot, "des")});
+                         &eng::Bind<eng::Image>(slot, "type"), &eng::Bind<eng::Text>(slot, "des"),
+                         &eng::Bind<eng::Text>(slot, "amount")});
     }
     eng::Bind<eng::Text>(r, "title").text = Text(kTitleText);
     eng::Bind<eng::Text>(r, "des").text = Text(kDesText);
@@ -162,6 +164,7 @@ void RewardPanel::ShowCards(const std::vector<int>& ids, std::function<void()> c
             slot.type->sprite =
                 eng::SpriteCatalog::GetAtlasSprite(atlas, "propType_" + std::to_string(p.type));
             if (const char* caption = TypeCaption(p.type)) slot.des->text = caption;
+            slot.amount->text = eng::Format(Text(kAmountText), p.param);
         }
         Model::instance->HavePropListAdd(p.id);
     }

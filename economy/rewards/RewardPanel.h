@@ -32,6 +32,7 @@ class RewardPanel {
         eng::Ref<eng::Image> head;   // "Image": the character picture
         eng::Ref<eng::Image> type;   // "type": the card-type icon
         eng::Ref<eng::Text> des;     // "des": the card-type caption
+        eng::Ref<eng::Text> amount;  // "amount": what the card gives, as the card list words it
     };
 
     // root: an instance of kTemplate. Hides it, binds the parts and captions, wires "confrim". Throws
@@ -75,6 +76,7 @@ class RewardPanel {
     static constexpr int kTitleText = 104;
     static constexpr int kConfirmText = 105;
     static constexpr int kDesText = 170;
+    static constexpr int kAmountText = 119;  // "效果数值：{0}" with the card's param
     static constexpr const char* kRareFrame = "紫色卡框";
     static constexpr const char* kFrame = "卡框";
     // The caption of a card type (1 levels, 2 income, 3 discount); nullptr for any other type.

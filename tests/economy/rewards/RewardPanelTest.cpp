@@ -77,9 +77,10 @@ TEST_F(RewardPopup, ACardRewardFillsOneSlotPerCardAndOwnsThemAllAtOpening) {
         const char* head;
         const char* type;
         const char* caption;
+        const char* amount;
     };
-    const Slot slots[] = {{0, "紫色卡框", "card10", "propType_2", "收益加成"},
-                          {1, "卡框", "card2", "propType_2", "收益加成"}};
+    const Slot slots[] = {{0, "紫色卡框", "card10", "propType_2", "收益加成", "效果数值：1800"},
+                          {1, "卡框", "card2", "propType_2", "收益加成", "效果数值：300"}};
     for (const Slot& s : slots) {
         SCOPED_TRACE("slot " + std::to_string(s.index));
         const RewardPanel::Card& card = reward.cards[s.index];
@@ -89,12 +90,14 @@ TEST_F(RewardPopup, ACardRewardFillsOneSlotPerCardAndOwnsThemAllAtOpening) {
         EXPECT_EQ(card.head->sprite->name, s.head);
         EXPECT_EQ(card.type->sprite->name, s.type);
         EXPECT_EQ(card.des->text, s.caption);
+        EXPECT_EQ(card.amount->text, s.amount) << "the caption says what the card does, this line how much";
     }
     EXPECT_FALSE(reward.cards[2].card->activeSelf());
 
     // Captions of the other types.
     reward.OpenPanel(std::vector<int>{30, 20});
     EXPECT_EQ(reward.cards[0].des->text, "等级提升");
+    EXPECT_EQ(reward.cards[0].amount->text, "效果数值：50");
     EXPECT_EQ(reward.cards[1].des->text, "升级折扣");
     EXPECT_EQ(closed, 0);
     game->RunSeconds(0.3);

@@ -53,7 +53,8 @@ class TutorialScript : public ::testing::Test {
 TEST_F(TutorialScript, TheStoryPlaysOutOnANewGame) {
     Play("story.txt");
     EXPECT_EQ(Saved("story"), 1);
-    for (const char* shot : {"story_page1.png", "story_page2.png", "story_page3.png", "story_done.png"})
+    for (const char* shot :
+         {"story_page1.png", "story_castle.png", "story_page2.png", "story_page3.png", "story_done.png"})
         EXPECT_TRUE(fs::exists(dir / shot)) << shot;
 }
 
