@@ -27,6 +27,9 @@ class Mesh {
     std::vector<int> indices;
     std::vector<MeshQuad> quads;
     bool onlyQuads = true;  // every triangle belongs to one of `quads`
+    // The rectangle of the texture the mesh samples (its sprite's; 0..1, v down): the drawer keeps every
+    // triangle's texture coordinates inside it.
+    Vec2 uvMin{0, 0}, uvMax{1, 1};
 
     bool empty() const { return indices.empty(); }
     void Clear() {
@@ -34,6 +37,8 @@ class Mesh {
         indices.clear();
         quads.clear();
         onlyQuads = true;
+        uvMin = {0, 0};
+        uvMax = {1, 1};
     }
     int Add(Vec2 pos, Vec2 uv, Color color);
     // A quad from the rectangle lo..hi with uvLo at lo and uvHi at hi (both may be flipped).

@@ -10,6 +10,8 @@
 #include "engine/fx/ParticleEffect.h"
 #include "engine/render/ImageMesh.h"
 #include "engine/render/Spotlight.h"
+#include "engine/render/TriangleSplit.h"
+#include "engine/render/UvBounds.h"
 #include "engine/res/SpriteCatalog.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -239,19 +241,30 @@ void SceneDrawer::Submit(const Mesh& mesh, const Affine& toScreen, SDL_Texture* 
         SubmitRects(mesh, toScreen, texture);
         return;
     }
-    static thread_local std::vector<SDL_Vertex> verts;
-    verts.clear();
-    verts.reserve(mesh.vertices.size());
+    int tw = 0, th = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const UvBounds inside = UvBounds::Inside(mesh.uvMin, mesh.uvMax, tw, th);
+    static thread_local std::vector<MeshVertex> screen;
+    static thread_local std::vector<int> indices;
+    screen.clear();
+    screen.reserve(mesh.vertices.size());
     for (const MeshVertex& v : mesh.vertices) {
         const Vec3 p = toScreen.Apply({v.pos.x, v.pos.y, 0});
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;  // a degenerate transform draws nothing
-        verts.push_back({{p.x, p.y},
+        screen.push_back({{p.x, p.y}, inside.Clamp(v.uv), v.color});
+    }
+    indices.assign(mesh.indices.begin(), mesh.indices.end());
+    if (texture) TriangleSplit::Apply(screen, indices, tw, th);
+    static thread_local std::vector<SDL_Vertex> verts;
+    verts.clear();
+    verts.reserve(screen.size());
+    for (const MeshVertex& v : screen)
+        verts.push_back({{v.pos.x, v.pos.y},
                          {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
                          {v.uv.x, v.uv.y}});
-    }
     FlushClear();
-    SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), mesh.indices.data(),
-                       static_cast<int>(mesh.indices.size()));
+    SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                       static_cast<int>(indices.size()));
 }
 
 void SceneDrawer::SubmitRects(const Mesh& mesh, const Affine& toScreen, SDL_Texture* texture) {
@@ -379,6 +392,8 @@ void SceneDrawer::DrawImageShape(const Image& image, const Affine& toScreen, Vec
         f.size = s.size();
         for (int i = 0; i < 4; ++i) f.border[i] = s.border[i];
         ImageMesh::Build(image, lo, hi, &f, gray ? Gray(color) : color, mesh_);
+        mesh_.uvMin = {f.u0, f.v0};
+        mesh_.uvMax = {f.u1, f.v1};
         tex = t.texture;
     } else {
         ImageMesh::Build(image, lo, hi, nullptr, gray ? Gray(color) : color, mesh_);
@@ -597,6 +612,8 @@ void SceneDrawer::DrawParticles(const ParticleEffect& effect, float alpha) {
         mesh_.AddQuad({p.position.x - h, p.position.y - h}, {p.position.x + h, p.position.y + h},
                       {f.u0, f.v1}, {f.u1, f.v0}, c);
     }
+    mesh_.uvMin = {f.u0, f.v0};
+    mesh_.uvMax = {f.u1, f.v1};
     Submit(mesh_, toScreen, tex);
 }
 

@@ -114,6 +114,24 @@ TEST_F(BossScript, TheFirstBountyIsLostOnceThenBeatenWithTheBoost) {
     EXPECT_TRUE(ids.count(0)) << "the normal card";
 }
 
+TEST_F(BossScript, TheBountyBoardsSwingingPostersAreDrawnWithoutReadingOutsideTheirTextures) {
+    Prepare([](eng::PrefStore& s) {
+        for (int i = 0; i < 10; ++i) s.SetInt(Key("profitItemLv_" + std::to_string(i)), i < 4 ? 3 : 0);
+        s.SetInt(Key("guide"), 30);
+        s.SetInt(Key("story"), 1);
+    });
+    // Large rotated posters sampled from far down a large atlas page: the software rasteriser's texel
+    // arithmetic overflowed on them (a crash in the sanitizer build, stray reads in release).
+    for (const char* seed : {"1", "5"}) {
+        SCOPED_TRACE(seed);
+        Play("board.txt", std::string("--seed ") + seed);
+        for (const char* shot : {"board_open.png", "board_swing.png"}) {
+            EXPECT_GT(fs::exists(dir / shot) ? fs::file_size(dir / shot) : 0, 10000u) << shot;
+            fs::remove(dir / shot);
+        }
+    }
+}
+
 TEST_F(BossScript, AnArenaChallengeOfTheRowAboveMovesThePlayerUp) {
     int level = 0;
     Prepare([&level](eng::PrefStore& s) {
