@@ -47,5 +47,6 @@ void BootGame(eng::Engine& engine, const GameBootOptions& options) {
         // The host comes after the canvas: it builds the panels on the scene's first canvas when created.
         scene.CreateNode("Controller")->AddComponent<Controller>();
     });
+    LoadingPanel::UseDeviceCaptions();
     engine.LoadScene(options.skipLoadingScene ? LoadingPanel::kGameScene : kLoadingScene);
 }

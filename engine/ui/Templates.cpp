@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
@@ -340,7 +341,8 @@ void ReadGraphic(JsonFields& f, Graphic& g) {
 }
 
 void ReadTextFields(JsonFields& f, Text& t) {
-    t.text = f.String("text", t.text);
+    // A fixed caption shows in the device's script (code that sets a text later sets its own).
+    if (f.Has("text")) t.text = Captions::Shown(f.String("text"));
     t.fontSize = f.Int("fontSize", t.fontSize);
     if (t.fontSize <= 0) f.FailAt("fontSize", "must be above 0");
     t.alignment = ReadAnchor(f, "alignment", t.alignment);

@@ -45,6 +45,7 @@
 //        its root): node keys replace, component keys merge field by field.
 //   {"repeat": 5, "name": "card_{i}", "step": [300, 0], "from": 0, ...}  in "children": expands into the
 //        nodes card_0 .. card_4, each `step` further than the one before.
+// Captions: a text's "text" shows as eng::Captions gives it for the device's language (engine/ui/Captions.h).
 // Text styles: "style": "title" applies the fields of "title" in <root>/Prefab/Styles.json
 // ({"title": {"fontSize": 72, "color": "#FFE8A0"}}) before the text's own fields.
 // Errors (ResourceError) name the file and the JSON pointer: "Prefab/x.json: /children/2/image/sprit: unknown

@@ -10,6 +10,7 @@
 #include "engine/platform/Services.h"
 #include "engine/res/SpriteCatalog.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/ads/AdsBoot.h"
 #include "framework/foundations/Model.h"
@@ -62,8 +63,16 @@ LoadingPanel::Channel LoadingPanel::ChannelFromSettings() {
 
 void LoadingPanel::BuildModel() {
     Model::BuildOptions options;
-    options.systemLanguage = LanguageTag(eng::Device::systemLanguage());
+    options.systemLanguage = DeviceLanguageTag();
     Model::Build(options);
+}
+
+const char* LoadingPanel::DeviceLanguageTag() {
+    return LanguageTag(eng::Device::systemLanguage());
+}
+
+void LoadingPanel::UseDeviceCaptions() {
+    eng::Captions::Use(Model::LanguageName(DeviceLanguageTag()));
 }
 
 void LoadingPanel::Awake() {

@@ -41,6 +41,11 @@ class LoadingPanel final : public eng::Component {
 
     // Builds the Model for the device's language (the loading screen and a game scene started directly).
     static void BuildModel();
+    // The device's language as a tag: "zh-Hans", "zh-Hant", "en" or "und".
+    static const char* DeviceLanguageTag();
+    // Template captions in the script the language table is read in: traditional on a traditional device,
+    // as written elsewhere (English devices read the simplified table too). Before any template is built.
+    static void UseDeviceCaptions();
 
   private:
     // Service start-up, in order: attribution, ads, analytics.
