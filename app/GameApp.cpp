@@ -123,6 +123,7 @@ int GameApp::Start() {
         for (const std::string* atlas : {&m.sprite, &m.otherSprite, &m.role})
             eng::SpriteCatalog::LoadAtlas(*atlas);
     };
+    AddTableRules();
     try {
         CheckConfiguration();
     } catch (const ConfigError& e) {

@@ -32,8 +32,4 @@ inline std::string AttributeSprite(int attr) {
 const Profit* FindProfit(int id);
 const Monster* FindMonster(int id);
 
-// Checks the battle tables once they are loaded: five monster rows per level, whole gold and diamond counts,
-// a block fraction "Block1" / "Block2" within [0, 1]. Logs an error per fault; returns whether all is well.
-bool CheckTables();
-
 }  // namespace battles

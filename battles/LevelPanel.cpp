@@ -36,7 +36,6 @@ int ChapterNumber(const Chapter& c) {
 
 LevelPanel::LevelPanel(eng::Node* r) : transform(r) {
     if (!r) throw std::invalid_argument("LevelPanel needs the root of its template (got none)");
-    battles::CheckTables();
     r->localScale = {0, 0, 0};
     r->SetSiblingIndex(r->GetSiblingIndex() - 1);
     cg = &eng::Bind<eng::CanvasGroup>(r, "bg/map/cg");

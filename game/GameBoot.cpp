@@ -1,5 +1,6 @@
 #include "game/GameBoot.h"
 
+#include "battles/BattleTableRules.h"
 #include "battles/GridDrag.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -27,7 +28,12 @@ eng::Node* BuildCanvas(eng::Scene& scene) {
 
 }  // namespace
 
+void AddTableRules() {
+    BattleTableRules::Add();
+}
+
 void BootGame(eng::Engine& engine, const GameBootOptions& options) {
+    AddTableRules();
     // Behaviours that templates may name under "behaviour".
     Btn::Register();
     FrameAnim::Register();

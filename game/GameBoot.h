@@ -14,3 +14,7 @@ struct GameBootOptions {
 };
 
 void BootGame(eng::Engine& engine, const GameBootOptions& options = {});
+
+// Adds the table rules of the layers above the framework (the battles') to the checks the model runs as it
+// reads the tables. BootGame calls it; a host that builds the model before booting calls it first.
+void AddTableRules();

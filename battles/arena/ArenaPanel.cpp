@@ -87,50 +87,10 @@ int64_t ArenaPanel::StoredMoment(const char* key) {
     return ec == std::errc() && end == text.data() + text.size() ? v : 0;
 }
 
-bool ArenaPanel::CheckTables() {
-    const Model* model = Model::instance;
-    if (!model) return false;
-    bool ok = true;
-    auto fault = [&ok](const std::string& what) {
-        eng::log::Error(what);
-        ok = false;
-    };
-    if (model->arenaNameDic.size() < static_cast<size_t>(ArenaRules::kRows))
-        fault("Data/arenaName: a ranking needs " + std::to_string(ArenaRules::kRows) +
-              " names, the table has " + std::to_string(model->arenaNameDic.size()) + " (names repeat)");
-    if (model->profitDic.size() < 5)
-        fault("Data/upgrade: an arena rival needs 5 profit rows, the table has " +
-              std::to_string(model->profitDic.size()));
-    std::vector<std::array<int, 2>> ranges;
-    for (const auto& [id, row] : model->arenaRewardDic) {
-        if (row.rank.size() != 2 || row.rank[0] > row.rank[1]) {
-            fault("Data/arenaAward: row " + std::to_string(id) + " needs a rank range [first, last]");
-            continue;
-        }
-        if (row.awardCash < 0 || row.awardGold < 0)
-            fault("Data/arenaAward: row " + std::to_string(id) + " pays a negative amount");
-        ranges.push_back({row.rank[0], row.rank[1]});
-    }
-    std::sort(ranges.begin(), ranges.end());
-    int next = 1;
-    for (const auto& r : ranges) {
-        if (r[0] != next) {
-            fault("Data/arenaAward: the rank ranges must cover 1 to 30 without gaps or overlaps (rank " +
-                  std::to_string(next) + ")");
-            break;
-        }
-        next = r[1] + 1;
-    }
-    if (ok && next != ArenaRules::kRows + 1)
-        fault("Data/arenaAward: the rank ranges must end at rank " + std::to_string(ArenaRules::kRows));
-    return ok;
-}
-
 // ---- start-up and the clock ----
 
 void ArenaPanel::StartUp() {
     if (!transform) return;
-    CheckTables();
     if (eCompetitionRewardWindow) eCompetitionRewardWindow->InsItem();
     CheckMoments();
     const int64_t now = Model::GetNowTime();

@@ -56,10 +56,6 @@ class ArenaPanel {
     // Begin and end decided from the stored moments and now (start-up, openings, ticks).
     void CheckMoments();
 
-    // Logs what the arena cannot use: fewer than 30 names, fewer than 5 profit rows, reward ranges that do
-    // not cover 1 to 30 one by one. Returns whether all is well.
-    static bool CheckTables();
-
     eng::Ref<eng::Node> transform;
     std::unique_ptr<ArenaRewardWindow> eCompetitionRewardWindow;
     eng::Ref<eng::Text> countdownText;

@@ -59,45 +59,11 @@ void WantedPanel::SetWantedCount(int value) {
     if (count) count->text = eng::Format("{0}/{1}", value, limit);
 }
 
-bool WantedPanel::CheckTables() {
-    const Model* model = Model::instance;
-    if (!model) return false;
-    bool ok = true;
-    auto fault = [&ok](int id, const std::string& what) {
-        eng::log::Error("Data/wanted: bounty " + std::to_string(id) + " " + what);
-        ok = false;
-    };
-    const Wanted* previous = nullptr;
-    for (const auto& [id, w] : model->wantedDic) {
-        if (w.hp <= 0) fault(id, "needs hit points above 0 (it gets no poster)");
-        if (previous && w.level != previous->level && w.level != previous->level + 1)
-            fault(id, "has level " + std::to_string(w.level) + " after level " +
-                          std::to_string(previous->level) + ": levels must rise one by one with the ids");
-        if (w.award.size() < 3) fault(id, "needs an award of [diamonds, advanced cards, normal cards]");
-        if (!model->monsterDic.count(w.monsterId)) fault(id, "names no monster of Data/monster");
-        for (const std::string* list : {&w.card1, &w.card2}) {
-            size_t start = 0;
-            const std::vector<std::string> valid = WantedDetialPanel::CardIds(*list);
-            while (start <= list->size()) {
-                size_t at = list->find('#', start);
-                if (at == std::string::npos) at = list->size();
-                const std::string entry = list->substr(start, at - start);
-                if (!entry.empty() && std::find(valid.begin(), valid.end(), entry) == valid.end())
-                    fault(id, "pays card \"" + entry + "\", which is no card of Data/item (dropped)");
-                start = at + 1;
-            }
-        }
-        previous = &w;
-    }
-    return ok;
-}
-
 // ---- building the posters ----
 
 void WantedPanel::StartUp() {
     if (built_ || !transform) return;
     built_ = true;
-    CheckTables();
     if (const Model* model = Model::instance) {
         auto levelAlive = [model](int level) {
             for (const auto& [id, w] : model->wantedDic)

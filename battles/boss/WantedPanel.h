@@ -33,11 +33,6 @@ class WantedPanel {
     int WantedCount() const;
     void SetWantedCount(int value);
 
-    // Logs every row of "Data/wanted" the board cannot use: hit points not above 0, levels that do not rise
-    // one by one with the ids, reward lists shorter than three, card ids that are no card of "Data/item".
-    // Returns whether all is well.
-    static bool CheckTables();
-
     eng::Ref<eng::Node> transform;
     std::vector<std::unique_ptr<WantedItem>> wantedItemList;  // highest id first
     std::vector<eng::Ref<eng::Node>> nailList;                // the template's "nail" first

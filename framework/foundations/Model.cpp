@@ -27,43 +27,84 @@ std::unique_ptr<Model> Model::owned_;
 
 namespace {
 
-// The global settings the game reads, each checked when the model is built.
+// The global settings the game reads, each checked when the model is built: its form, and the range every
+// number of it must lie in (a big number's mantissa, each entry of a list).
 enum class GlobalForm { Int, Float, BigNum, IntPair, IntList, FloatList, Text, CardId };
+enum class GlobalRange { Any, Above0, AtLeast0, AtLeast1, Fraction };
 
 struct GlobalKey {
     const char* key;
     GlobalForm form;
+    GlobalRange range;
 };
 
 constexpr GlobalKey kGameGlobals[] = {
-    {"initialGold", GlobalForm::BigNum},
-    {"cashForReincarnated1", GlobalForm::BigNum},
-    {"offlineIncomeMin", GlobalForm::Int},
-    {"offlineIncomeMax", GlobalForm::Int},
-    {"offlineIncomeAd", GlobalForm::Float},
-    {"signInAward", GlobalForm::IntPair},
-    {"InterstitialAdOpen", GlobalForm::Int},
-    {"InterstitialAdTimes", GlobalForm::Int},
-    {"InterstitialAdSeconds", GlobalForm::Float},
-    {"InterstitialAdGems", GlobalForm::Int},
-    {"itemMaxTime", GlobalForm::Float},
-    {"cashCDperMinute", GlobalForm::FloatList},
-    {"cashForReincarnated2", GlobalForm::Float},
-    {"reincarnatedCD", GlobalForm::Int},
-    {"reincarnatedADs", GlobalForm::Float},
-    {"Block1", GlobalForm::Float},
-    {"Block2", GlobalForm::Float},
-    {"wantedDailyTimes", GlobalForm::Text},
-    {"drawCD", GlobalForm::Int},
-    {"normalSum", GlobalForm::Int},
-    {"gorgeousSum", GlobalForm::Int},
-    {"normalDaily", GlobalForm::Int},
-    {"normalAward", GlobalForm::IntPair},
-    {"gorgeousAward", GlobalForm::IntPair},
-    {"gorgeousPrice", GlobalForm::IntList},
-    {"normalCD", GlobalForm::IntList},
-    {"firstCardItem", GlobalForm::CardId},
+    {"initialGold", GlobalForm::BigNum, GlobalRange::AtLeast0},
+    {"cashForReincarnated1", GlobalForm::BigNum, GlobalRange::Above0},
+    {"offlineIncomeMin", GlobalForm::Int, GlobalRange::AtLeast0},
+    {"offlineIncomeMax", GlobalForm::Int, GlobalRange::Above0},
+    {"offlineIncomeAd", GlobalForm::Float, GlobalRange::Above0},
+    {"signInAward", GlobalForm::IntPair, GlobalRange::AtLeast0},
+    {"InterstitialAdOpen", GlobalForm::Int, GlobalRange::AtLeast0},
+    {"InterstitialAdTimes", GlobalForm::Int, GlobalRange::AtLeast0},
+    {"InterstitialAdSeconds", GlobalForm::Float, GlobalRange::Above0},
+    {"InterstitialAdGems", GlobalForm::Int, GlobalRange::AtLeast0},
+    {"itemMaxTime", GlobalForm::Float, GlobalRange::Any},  // checked below with its own message
+    {"cashCDperMinute", GlobalForm::FloatList, GlobalRange::AtLeast0},
+    {"cashForReincarnated2", GlobalForm::Float, GlobalRange::Above0},
+    {"reincarnatedCD", GlobalForm::Int, GlobalRange::Above0},
+    {"reincarnatedADs", GlobalForm::Float, GlobalRange::Above0},
+    {"Block1", GlobalForm::Float, GlobalRange::Fraction},
+    {"Block2", GlobalForm::Float, GlobalRange::Fraction},
+    {"wantedDailyTimes", GlobalForm::Int, GlobalRange::AtLeast1},
+    {"drawCD", GlobalForm::Int, GlobalRange::Above0},
+    {"normalSum", GlobalForm::Int, GlobalRange::AtLeast0},
+    {"gorgeousSum", GlobalForm::Int, GlobalRange::AtLeast0},
+    {"normalDaily", GlobalForm::Int, GlobalRange::AtLeast0},
+    {"normalAward", GlobalForm::IntPair, GlobalRange::AtLeast0},
+    {"gorgeousAward", GlobalForm::IntPair, GlobalRange::AtLeast0},
+    {"gorgeousPrice", GlobalForm::IntList, GlobalRange::Above0},
+    {"normalCD", GlobalForm::IntList, GlobalRange::Above0},
+    {"firstCardItem", GlobalForm::CardId, GlobalRange::Any},
 };
+
+// The numbers of a setting that its range applies to.
+std::vector<double> GlobalNumbers(GlobalForm form, const std::string& text) {
+    std::vector<double> out;
+    switch (form) {
+        case GlobalForm::Int:
+        case GlobalForm::Float:
+        case GlobalForm::IntPair:
+        case GlobalForm::IntList:
+        case GlobalForm::FloatList:
+            for (float f : TextParse::ParseFloatList(text).value_or(std::vector<float>{})) out.push_back(f);
+            break;
+        case GlobalForm::BigNum:
+            out.push_back(TextParse::ParseBigNum(text)->at(0));
+            break;
+        case GlobalForm::Text:
+        case GlobalForm::CardId:
+            break;
+    }
+    return out;
+}
+
+// Why a number lies outside its range, or "".
+std::string RangeFault(GlobalRange range, double n) {
+    switch (range) {
+        case GlobalRange::Any:
+            return "";
+        case GlobalRange::Above0:
+            return n > 0 ? "" : "above 0";
+        case GlobalRange::AtLeast0:
+            return n >= 0 ? "" : "0 or more";
+        case GlobalRange::AtLeast1:
+            return n >= 1 ? "" : "1 or more";
+        case GlobalRange::Fraction:
+            return n >= 0 && n <= 1 ? "" : "a fraction from 0 to 1";
+    }
+    return "";
+}
 
 const char* FormText(GlobalForm form) {
     switch (form) {
@@ -347,7 +388,7 @@ void Model::Load(const BuildOptions& options) {
 }
 
 void Model::CheckGlobals() {
-    for (const auto& [key, form] : kGameGlobals) {
+    for (const auto& [key, form, range] : kGameGlobals) {
         const std::string* text = FindGlobal(key);
         if (!text)
             throw ConfigError("Data/global.json", 0, std::string("the setting \"") + key + "\" is missing");
@@ -385,6 +426,16 @@ void Model::CheckGlobals() {
             throw ConfigError("Data/global.json", globalLine_.find(key)->second,
                               std::string("the setting \"") + key + "\" must be " + FormText(form) +
                                   ", not \"" + *text + "\"");
+        for (double n : GlobalNumbers(form, *text)) {
+            const std::string fault = RangeFault(range, n);
+            if (!fault.empty())
+                throw ConfigError("Data/global.json", globalLine_.find(key)->second,
+                                  std::string("the setting \"") + key + "\" " +
+                                      (form == GlobalForm::Int || form == GlobalForm::Float ? "must be "
+                                       : form == GlobalForm::BigNum ? "must have a mantissa "
+                                                                    : "must hold numbers ") +
+                                      fault + ", not \"" + *text + "\"");
+        }
         if (form == GlobalForm::BigNum) {
             weightSources_.push_back({"Data/global.json", globalLine_.find(key)->second,
                                       std::string(key) + " \"" + *text + "\"",

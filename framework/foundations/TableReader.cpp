@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/res/Resources.h"
 #include "framework/foundations/TableReferences.h"
+#include "framework/foundations/TableValues.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ void TableReader::ForEachRow(std::string_view path, Rows rows,
     }
     if (pieces.size() == 2 && rows == Rows::Required) throw ConfigError(file, 2, "the table has no rows");
 
+    TableValues::Begin(path);
     for (size_t i = 1; i + 1 < pieces.size(); ++i) {
         const int line = static_cast<int>(i) + 1;
         const std::string_view piece = pieces[i];
@@ -131,5 +133,7 @@ void TableReader::ForEachRow(std::string_view path, Rows rows,
         consume(reader);
         WarnUnknownKeys(row, reader, file, line);
         TableReferences::Collect(path, row, line);
+        TableValues::Collect(path, row, line);
     }
+    TableValues::End(path, lastLine - 1);
 }

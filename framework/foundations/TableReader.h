@@ -5,7 +5,8 @@
 // "]" alone with no line break after it. A file that is empty, cut short, holds no rows, two rows on one line
 // or anything else throws ConfigError naming the file and line. A key that no field of the record takes is
 // ignored but warned about, once per file and key. Every row is also handed to TableReferences, which checks
-// the rows' names of other resources once everything is loaded.
+// the rows' names of other resources once everything is loaded, and to TableValues, which checks its values
+// at once and the rules over the whole table once it has been read.
 #include <functional>
 #include <set>
 #include <string>

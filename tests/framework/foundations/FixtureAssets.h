@@ -97,7 +97,7 @@ class FixtureAssets {
             {"Data/language_Chinese", {R"({"id":1,"note":"金币"})", R"({"id":2,"note":"钻石"})"}},
             {"Data/language_ChineseTraditional", {R"({"id":1,"note":"金幣"})", R"({"id":2,"note":"鑽石"})"}},
             {"Data/upgrade",
-             {R"({"id":0,"name":1,"unlock":[0,0],"levelUp":1.07,"outputUp":[1,0],"initialSpeed":1,"initialPower":10,"attr":0,"backdrop":"bg0","head":"h0","skillPic":"s0","skeleton":"k0","debut":"d0","desc":2,"character":1})",
+             {R"({"id":0,"name":1,"unlock":[1,0],"levelUp":1.07,"outputUp":[1,0],"initialSpeed":1,"initialPower":10,"attr":0,"backdrop":"bg0","head":"h0","skillPic":"s0","skeleton":"k0","debut":"d0","desc":2,"character":1})",
               R"({"id":1,"name":2,"unlock":[60,0],"levelUp":1.15,"outputUp":[60,0],"initialSpeed":3,"initialPower":20,"attr":1})",
               R"({"id":2,"name":1,"unlock":[720,1],"levelUp":1.14,"outputUp":[5,1],"initialSpeed":6,"initialPower":30,"attr":4})"}},
             {"Data/monster",
@@ -126,7 +126,7 @@ class FixtureAssets {
              {R"({"id":0,"multiplying":[2,3,4,5],"price":["1#2","1.5#3"],"pic":["a0","a1"]})"}},
             // The prize wheel has six slots.
             {"Data/draw",
-             {R"({"id":0,"award":[0,1],"prob":10})", R"({"id":1,"award":[1,50],"prob":5})",
+             {R"({"id":0,"award":[2,1],"prob":10})", R"({"id":1,"award":[1,50],"prob":5})",
               R"({"id":2,"award":[2,60],"prob":5})", R"({"id":3,"award":[1,5],"prob":5})",
               R"({"id":4,"award":[2,120],"prob":5})", R"({"id":5,"award":[1,20],"prob":1})"}},
             {"Data/mainTask",
