@@ -46,7 +46,8 @@ const char* AppOptions::Usage() {
            "  --ads fill|nofill|noreward how the local ad service answers\n"
            "  --events FILE              analytics and attribution calls as JSON lines\n"
            "  --script FILE              a player script (wait, tap, tapxy, drag, pause, resume, away, shot, "
-           "quit)\n"
+           "check, quit)\n"
+           "  --layout-check             every shot of the script also runs the layout check\n"
            "  --shot FILE                a PNG of the last frame\n"
            "  --dev-give-money           show the developer's gold-and-diamonds button\n";
 }
@@ -124,6 +125,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
             o.scriptPath = Need(args, i);
         } else if (a == "--shot") {
             o.shotPath = Need(args, i);
+        } else if (a == "--layout-check") {
+            o.layoutCheck = true;
         } else if (a == "--dev-give-money") {
             o.devGiveMoney = true;
         } else {

@@ -10,6 +10,7 @@
 //   --lang zh-Hans|zh-Hant|en  --device WxH@DPI  --seed N
 //   --ads fill|nofill|noreward --events FILE  --script FILE  --shot FILE
 //   --dev-give-money           shows the developer's gold-and-diamonds button on the main screen
+//   --layout-check             a script's every shot also runs the layout check (as `check` does)
 //   --help
 #include <cstdint>
 #include <optional>
@@ -43,6 +44,7 @@ struct AppOptions {
     std::string scriptPath;
     std::string shotPath;
     bool devGiveMoney = false;
+    bool layoutCheck = false;
 
     // Throws OptionError naming the option and what is wrong with it.
     static AppOptions Parse(const std::vector<std::string>& args);

@@ -24,6 +24,8 @@
 #include "engine/platform/Services.h"
 #include "engine/platform/StoreCommitService.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/probe/LayoutAllowList.h"
+#include "engine/render/DrawnLayout.h"
 #include "engine/render/FontFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/res/Resources.h"
@@ -228,7 +230,9 @@ int GameApp::Loop() {
             Say(e.what());
             return kExitScript;
         }
-        const ScriptResult r = ScriptRunner(*this, options_.scriptPath).Run(actions);
+        ScriptRunner runner(*this, options_.scriptPath);
+        runner.checkShots = options_.layoutCheck;
+        const ScriptResult r = runner.Run(actions);
         if (r.exitCode != kExitOk) {
             Say(r.message);
             return r.exitCode;
@@ -319,6 +323,24 @@ bool GameApp::Shot(const std::string& pngPath) {
         if (!r->OpenOffscreen()) return false;
     }
     return r->Capture(pngPath);
+}
+
+std::vector<std::string> GameApp::LayoutFaults() {
+    if (!layoutAllow_) {
+        try {
+            layoutAllow_ = std::make_unique<eng::LayoutAllowList>(
+                eng::LayoutAllowList::Load(eng::Resources::Root() + "/" + kLayoutAllowList));
+        } catch (const eng::LayoutAllowError& e) {
+            return {e.what()};
+        }
+    }
+    eng::Renderer* r = engine_->FindService<eng::Renderer>();
+    if (!r) r = &engine_->Service<eng::Renderer>();
+    if (!r->isOpen() && !r->OpenOffscreen()) return {"the frame cannot be drawn for the layout check"};
+    std::vector<std::string> out;
+    for (const eng::LayoutFinding& f : layoutAllow_->Unexpected(eng::DrawnLayout::Check(*r)))
+        out.push_back(f.Describe());
+    return out;
 }
 
 void GameApp::Shutdown() {

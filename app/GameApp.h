@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/ScriptHost.h"
@@ -19,6 +20,7 @@ class DesktopHost;
 class LocalServices;
 class PrefStore;
 class AudioBackend;
+class LayoutAllowList;
 }  // namespace eng
 class AppClock;
 
@@ -46,6 +48,9 @@ class GameApp final : public ScriptHost {
     void Resume() override;
     void Away(double seconds) override;
     bool Shot(const std::string& pngPath) override;
+    // Against the allow-list of the assets (kLayoutAllowList), read at the first check.
+    std::vector<std::string> LayoutFaults() override;
+    static constexpr const char* kLayoutAllowList = "Layout/allow.txt";
     eng::Engine& engine() override { return *engine_; }
     float frameStep() const { return dt_; }
 
@@ -69,4 +74,5 @@ class GameApp final : public ScriptHost {
     std::unique_ptr<eng::DesktopHost> host_;
     std::chrono::steady_clock::time_point lastFrame_;  // real time of the last windowed frame
     bool closed_ = false;
+    std::unique_ptr<eng::LayoutAllowList> layoutAllow_;
 };

@@ -84,6 +84,9 @@ std::vector<ScriptAction> Script::Parse(const std::string& text, const std::stri
             args(1);
             a.kind = ScriptAction::Kind::Shot;
             a.path = w[1];
+        } else if (cmd == "check") {
+            args(0);
+            a.kind = ScriptAction::Kind::Check;
         } else if (cmd == "quit") {
             args(0);
             a.kind = ScriptAction::Kind::Quit;

@@ -9,11 +9,13 @@
 //   pause | resume  the game goes to the background / comes back
 //   away S          pause, the clock moves S seconds on, resume
 //   shot FILE       a PNG of the current frame
+//   check           the layout check on the current frame (engine/probe/LayoutCheck.h); the run goes on, and
+//                   fails at its end listing each finding the allow-list does not hold, with its line
 //   quit            stop here and quit as a closed window does
 #include <string>
 
 struct ScriptAction {
-    enum class Kind { Wait, Tap, TapXY, Drag, Pause, Resume, Away, Shot, Quit };
+    enum class Kind { Wait, Tap, TapXY, Drag, Pause, Resume, Away, Shot, Check, Quit };
     Kind kind = Kind::Wait;
     int line = 0;             // 1-based line in the script file
     std::string text;         // the line as written (trimmed), for messages

@@ -2,6 +2,7 @@
 // What a player script drives: the running game's frames, pause, clock and screenshots. The game app is one;
 // tests provide their own around a small scene.
 #include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
@@ -19,5 +20,7 @@ class ScriptHost {
     // Pause, the clock moves `seconds` on, resume.
     virtual void Away(double seconds) = 0;
     virtual bool Shot(const std::string& pngPath) = 0;
+    // The layout check on the current frame: each finding the allow-list does not hold, described ("" none).
+    virtual std::vector<std::string> LayoutFaults() = 0;
     virtual eng::Engine& engine() = 0;
 };

@@ -10,9 +10,22 @@ std::string ScriptRunner::Where(const ScriptAction& a) const {
 
 ScriptResult ScriptRunner::Run(const std::vector<ScriptAction>& actions) {
     ScriptResult r;
+    layout_.clear();
+    layoutSeen_.clear();
     for (const ScriptAction& a : actions)
         if (!Do(a, r)) break;
+    if (r.exitCode == 0 && !layout_.empty()) {
+        r.exitCode = ScriptResult::kExitScript;
+        r.message =
+            file_ + ": " + std::to_string(layout_.size()) + " layout finding(s) not in the allow-list:";
+        for (const std::string& f : layout_) r.message += "\n  " + f;
+    }
     return r;
+}
+
+void ScriptRunner::CheckLayout(const ScriptAction& a) {
+    for (const std::string& f : app_.LayoutFaults())
+        if (layoutSeen_.insert(f).second) layout_.push_back(file_ + ":" + std::to_string(a.line) + ": " + f);
 }
 
 bool ScriptRunner::Do(const ScriptAction& a, ScriptResult& r) {
@@ -81,6 +94,10 @@ bool ScriptRunner::Do(const ScriptAction& a, ScriptResult& r) {
                 r.message = Where(a) + "the screenshot cannot be written";
                 return false;
             }
+            if (checkShots) CheckLayout(a);
+            return true;
+        case K::Check:
+            CheckLayout(a);
             return true;
         case K::Quit:
             r.quit = true;

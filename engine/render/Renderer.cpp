@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/base/Log.h"
@@ -145,13 +146,33 @@ void Renderer::OnPhase(Phase phase, float) {
     if (window_ || drawEveryFrame) DrawNow();
 }
 
-bool Renderer::Capture(const std::string& pngPath) {
+Renderer::Target* Renderer::FullSizeTarget() {
     Target* t = main_.get();
     if (!t || window_ || t->width != Screen::width() || t->height != Screen::height()) {
         if (!shots_ || shots_->width != Screen::width() || shots_->height != Screen::height())
             shots_ = MakeOffscreen(Screen::width(), Screen::height());
         t = shots_.get();
     }
+    return t;
+}
+
+SceneDrawer* Renderer::DrawWithoutText(std::vector<uint32_t>& argb) {
+    Target* t = FullSizeTarget();
+    if (!t) return nullptr;
+    t->drawer->drawTexts = false;
+    t->drawer->Draw();
+    t->drawer->drawTexts = true;
+    SDL_RenderFlush(t->renderer);
+    SDL_Surface* s = t->surface;
+    argb.resize(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(argb.data() + static_cast<size_t>(y) * s->w,
+                    static_cast<const Uint8*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
+    return t->drawer.get();
+}
+
+bool Renderer::Capture(const std::string& pngPath) {
+    Target* t = FullSizeTarget();
     if (!t) return false;
     t->drawer->Draw();
     SDL_RenderFlush(t->renderer);

@@ -11,8 +11,10 @@
 // Capture writes a PNG of the current frame at the device's full size in either mode (through an offscreen
 // copy of that size when the main target has another size). Not installed at all in a headless run that takes
 // no screenshot.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -56,6 +58,10 @@ class Renderer final : public EngineService {
         int x = 0, y = 0, w = 0, h = 0;
     };
     Area area() const { return area_; }
+    // Draws the scene offscreen at the device's size, as Capture does, with every text left out, into argb
+    // (ARGB8888, the top row first). Returns the drawer it drew with (its text cache measures labels as they
+    // are drawn), nullptr on failure.
+    SceneDrawer* DrawWithoutText(std::vector<uint32_t>& argb);
 
     void OnPhase(Phase phase, float dt) override;
 
@@ -69,6 +75,8 @@ class Renderer final : public EngineService {
     void FollowWindowSize();
     bool libraries_ = false;
     static std::unique_ptr<Target> MakeOffscreen(int width, int height);
+    // The target of screenshots: the main one when it is offscreen at the device's size, else a copy.
+    Target* FullSizeTarget();
 };
 
 }  // namespace eng

@@ -191,7 +191,7 @@ void SceneDrawer::Draw(const std::vector<Node*>& roots) {
                 DrawImage(*static_cast<Image*>(it.comp), alpha);
                 break;
             case Kind::Text:
-                DrawText(*static_cast<Text*>(it.comp), alpha);
+                if (drawTexts) DrawText(*static_cast<Text*>(it.comp), alpha);
                 break;
             case Kind::Figure:
                 DrawFigure(*static_cast<SkeletonFigure*>(it.comp), alpha);

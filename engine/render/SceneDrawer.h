@@ -65,6 +65,8 @@ class SceneDrawer {
     // Off: every rectangle goes to SDL as it is (scaled and mirrored by SDL, nothing culled), as a reference
     // for what the fast path must draw.
     bool fastCopies = true;
+    // Off: texts (and their shadows) are left out, for the pixels behind them.
+    bool drawTexts = true;
 
   private:
     struct Item;

@@ -24,9 +24,9 @@ TEST(Script, ReadsEveryActionAndSkipsComments) {
         "tap Canvas/gamePanel(Clone)/upLvBtn   # level up\n"
         "tapxy 540 960\n"
         "drag Canvas/a Canvas/b\n"
-        "pause\nresume\naway 3600\nshot out/a.png\nquit\n",
+        "pause\nresume\naway 3600\nshot out/a.png\ncheck\nquit\n",
         "s.txt");
-    ASSERT_EQ(a.size(), 9u);
+    ASSERT_EQ(a.size(), 10u);
     EXPECT_EQ(a[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(a[0].x, 1.5);
     EXPECT_EQ(a[1].kind, Kind::Tap);
@@ -37,7 +37,8 @@ TEST(Script, ReadsEveryActionAndSkipsComments) {
     EXPECT_EQ(a[3].path2, "Canvas/b");
     EXPECT_EQ(a[6].kind, Kind::Away);
     EXPECT_EQ(a[7].path, "out/a.png");
-    EXPECT_EQ(a[8].kind, Kind::Quit);
+    EXPECT_EQ(a[8].kind, Kind::Check);
+    EXPECT_EQ(a[9].kind, Kind::Quit);
 }
 
 TEST(Script, ABadLineNamesTheFileAndLine) {
@@ -83,6 +84,8 @@ class TestHost final : public ScriptHost {
     }
     void Away(double s) override { calls.push_back("away " + std::to_string(static_cast<int>(s))); }
     bool Shot(const std::string&) override { return true; }
+    std::vector<std::string> faults;  // what the next layout check reports
+    std::vector<std::string> LayoutFaults() override { return faults; }
     eng::Engine& engine() override { return engine_; }
 };
 
@@ -139,6 +142,21 @@ TEST_F(ScriptRunnerTest, AMissingPathStopsTheRunToo) {
     const ScriptResult r = ScriptRunner(host, "p").Run(Script::Parse("tap Canvas/nothing\n", "p"));
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.message.find("Canvas/nothing"), std::string::npos) << r.message;
+}
+
+TEST_F(ScriptRunnerTest, LayoutFindingsFailTheRunAtItsEndEachNamedOnce) {
+    const auto actions = Script::Parse("check\ntap Canvas/free\ncheck\nshot a.png\ntap Canvas/free\n", "p");
+    ScriptResult r = ScriptRunner(host, "p").Run(actions);
+    EXPECT_EQ(r.exitCode, 0) << r.message;
+    host.faults = {"cover: Canvas/a [0,0 .. 1,1]", "fit: Canvas/b [0,0 .. 1,1]"};
+    ScriptRunner runner(host, "p");
+    runner.checkShots = true;
+    r = runner.Run(actions);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.message,
+              "p: 2 layout finding(s) not in the allow-list:\n  p:1: cover: Canvas/a [0,0 .. 1,1]\n"
+              "  p:1: fit: Canvas/b [0,0 .. 1,1]");
+    EXPECT_EQ(freeClicks, 4) << "both runs played to their end";
 }
 
 TEST_F(ScriptRunnerTest, AnIndexedSegmentPicksTheKthChildOfThatName) {

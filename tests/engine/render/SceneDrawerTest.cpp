@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/ParticleEffect.h"
+#include "engine/render/DrawnLayout.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Spotlight.h"
@@ -417,6 +418,40 @@ TEST_F(SceneDrawerTest, ATextColourChangeReusesTheRasterisedRun) {
     Draw();
     EXPECT_EQ(cache.rasterised(), rasterised) << "a colour or alpha change only tints";
     EXPECT_LT(reds(), redBefore) << "alpha reaches the tagged run too";
+}
+
+// The layout check on what this backend draws: labels measured in the font, colours read from the frame
+// without its texts (a cream panel on a dark top half, so a misread row would see the dark).
+TEST_F(SceneDrawerTest, TheLayoutCheckMeasuresWithTheFontAndReadsThePixelsBehindTexts) {
+    Box(canvas, "sky", 0, 480, 1080, 960, {0.1f, 0.1f, 0.2f});
+    Box(canvas, "panel", 0, -300, 900, 400, {1, 0.95f, 0.82f});
+    auto label = [&](const char* name, float y, float w, const char* text, Color c) {
+        Node* n = canvas->CreateChild(name);
+        n->anchoredPosition = {0, y};
+        n->sizeDelta = {w, 60};
+        auto* t = n->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = 40;
+        t->color = c;
+        t->alignment = TextAnchor::MiddleCenter;
+    };
+    label("pale", -200, 600, "稀有卡牌掉率提升1倍", {0.85f, 0.7f, 1});
+    label("dark", -300, 600, "稀有卡牌掉率提升1倍", {0.3f, 0.15f, 0.05f});
+    label("wraps", -400, 250, "今日次数已用尽", {0.3f, 0.15f, 0.05f});
+    engine_->Step(0);
+    const std::vector<LayoutFinding> fs = DrawnLayout::Check(*renderer);
+    std::string all;
+    for (const auto& f : fs) all += f.Describe() + "\n";
+    ASSERT_EQ(fs.size(), 2u) << all;
+    EXPECT_EQ(fs[0].rule, LayoutFinding::Rule::Contrast) << all;
+    EXPECT_EQ(fs[0].path, "Canvas/pale");
+    EXPECT_NE(all.find("on #FFF2D1"), std::string::npos) << all;
+    EXPECT_EQ(fs[1].rule, LayoutFinding::Rule::Fit) << all;
+    EXPECT_EQ(fs[1].path, "Canvas/wraps");
+    Draw();
+    EXPECT_TRUE(Near(At(-440, -300), {255, 242, 209})) << "the texts are drawn again after the check";
+    EXPECT_GT(Count(240, 1230, 840, 1290, [](Uint32 p) { return (p & 0xFF) < 100; }), 100)
+        << "the dark label is drawn again after the check";
 }
 
 TEST_F(SceneDrawerTest, FiguresAndParticlesDraw) {
