@@ -98,17 +98,16 @@ void LevelPanel::SetLevelID(int value) {
     const int stored = LevelID();
     if (stored < value) EventCenter::Broadcast(EventName::FinishLevel, 1);
     if (stored != value) LocalData::SetInt("level", value);
-    if (const Chapter* record = Record(value)) {
-        if (chapter != ChapterNumber(*record)) return;
-        LevelItem* current = nullptr;
-        for (auto& item : levelItemList) {
-            if (item->Id() == value) current = item.get();
-            if (item->Id() == value - 1) item->Pass();
-        }
-        if (current) SelecteCurLevel(current);
-    } else {
-        HideStartControls();
+    const Chapter* record = Record(value);
+    if (record && chapter != ChapterNumber(*record)) return;
+    // The level just won shows cleared; past the very last one the map is the last chapter, all cleared.
+    LevelItem* current = nullptr;
+    for (auto& item : levelItemList) {
+        if (item->Id() == value) current = item.get();
+        if (item->Id() == value - 1) item->Pass();
     }
+    if (current) SelecteCurLevel(current);
+    if (!record) HideStartControls();
     SetTitle(Record(value - 1));
 }
 

@@ -68,9 +68,17 @@ void ArenaOverPanel::OnRewardClick() {
         LocalData::SetBool("ECompetitionRankInit", false);
         LocalData::SetInt("ECompetitionPlayerRank", ArenaRules::kRankAfterReset);
         if (reward && view->rewardPanel) {
-            if (reward->awardCash > 0) view->rewardPanel->OpenPanel(reward->awardCash);
-            if (reward->awardGold > 0 && view->gamePanel)
-                view->rewardPanel->OpenPanel(view->gamePanel->Income(reward->awardGold));
+            // One popup at a time: the diamonds' first, the gold's when it is closed (each pays as it opens).
+            const int seconds = reward->awardGold;
+            auto gold = [seconds] {
+                View* v = View::instance;
+                if (seconds > 0 && v && v->rewardPanel && v->gamePanel)
+                    v->rewardPanel->OpenPanel(v->gamePanel->Income(seconds));
+            };
+            if (reward->awardCash > 0)
+                view->rewardPanel->OpenPanel(reward->awardCash, gold);
+            else
+                gold();
         }
     }
     if (Controller::instance)

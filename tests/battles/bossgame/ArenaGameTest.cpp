@@ -274,16 +274,30 @@ TEST_F(ArenaGame, AnAbsencePastTheEndPaysOnceAndTheNextCompetitionStartsFresh) {
     ASSERT_TRUE(Open(kOver));
     EXPECT_EQ(game->Text(std::string(kOver) + "/rank/Text"), "30");
     EXPECT_EQ(game->Text(std::string(kOver) + "/reward/number_0"), "x50");
+    const BigNum::Value goldBefore = View::instance->gamePanel->Gold();
+    const BigNum::Value income = View::instance->gamePanel->Income(900);
     game->TapOrFail(std::string(kOver) + "/rewardBtn");
     game->RunSeconds(1);
     EXPECT_EQ(View::instance->gamePanel->Diamond(), diamonds + 50);
     EXPECT_FALSE(game->SavedBool("arenaHasSignUp"));
     EXPECT_EQ(game->SavedInt("ECompetitionPlayerRank"), 26);
-    for (const char* popup : {"Canvas/rewardPanel(Clone)/confrim", "Canvas/rewardPanel(Clone)/confrim"})
-        if (Open("Canvas/rewardPanel(Clone)")) {
-            game->TapOrFail(popup);
-            game->RunSeconds(1);
-        }
+    // The diamonds' popup comes first and is seen; the gold's opens (and pays) once it is closed.
+    const std::string reward = "Canvas/rewardPanel(Clone)";
+    ASSERT_TRUE(Open(reward.c_str()));
+    EXPECT_TRUE(game->Find(reward + "/reward_0/diamond")->activeSelf());
+    EXPECT_EQ(game->Text(reward + "/reward_0/diamond/Text"), "+50");
+    // The businesses keep producing meanwhile, far less than 900 s of income.
+    const BigNum::Value paid = BigNum::Add(goldBefore, income);
+    EXPECT_LT(BigNum::CompareTo(View::instance->gamePanel->Gold(), paid), 0) << "the gold waits its turn";
+    game->TapOrFail(reward + "/confrim");
+    game->RunSeconds(1);
+    ASSERT_TRUE(Open(reward.c_str()));
+    EXPECT_TRUE(game->Find(reward + "/reward_0/gold")->activeSelf());
+    EXPECT_GE(BigNum::CompareTo(View::instance->gamePanel->Gold(), paid), 0);
+    game->TapOrFail(reward + "/confrim");
+    game->RunSeconds(1);
+    EXPECT_FALSE(Open(reward.c_str()));
+    EXPECT_EQ(View::instance->gamePanel->Diamond(), diamonds + 50);
 
     // The next competition: its rows are drawn fresh and nothing of the last one's growth reaches them.
     const int power = View::instance->gamePanel->Power();

@@ -127,6 +127,21 @@ TEST_F(LevelMap, AChaptersLastLevelShowsTheBannerThenTheNewChapter) {
 }
 
 TEST_F(LevelMap, EveryLevelClearedShowsTheLastChapterDone) {
+    // The same map straight after the last victory and at the next start: every node cleared, no boss left.
+    auto expectAllCleared = [this](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(map().chapter, 10);
+        ASSERT_EQ(map().levelItemList.size(), 10u);
+        for (auto& item : map().levelItemList) {
+            ASSERT_TRUE(item->image) << item->Id();
+            EXPECT_EQ(item->image->sprite, battles::AtlasSprite("通过后暂时")) << item->Id();
+            EXPECT_FALSE(item->skeleton) << item->Id();
+        }
+        EXPECT_FALSE(map().startBtn->activeSelf());
+        EXPECT_FALSE(map().light->node()->activeSelf());
+        EXPECT_EQ(map().reward->localScale.x, 0);
+        EXPECT_EQ(map().pointer->localScale.x, 0);
+    };
     Boot(5, 30, 99);
     OpenMap();
     WinLevel();
@@ -134,19 +149,11 @@ TEST_F(LevelMap, EveryLevelClearedShowsTheLastChapterDone) {
     EXPECT_EQ(game->Find("Canvas/nextChapter(Clone)"), nullptr) << "no banner after the last level";
     ASSERT_TRUE(map().levelDialog->IsShowing());
     EXPECT_EQ(map().levelDialog->d->id, 1001);
+    expectAllCleared("after the last victory");
 
     Boot(5, 30, 100);
     OpenMap();
-    EXPECT_EQ(map().chapter, 10);
-    ASSERT_EQ(map().levelItemList.size(), 10u);
-    for (auto& item : map().levelItemList) {
-        ASSERT_TRUE(item->image) << item->Id();
-        EXPECT_EQ(item->image->sprite, battles::AtlasSprite("通过后暂时")) << item->Id();
-    }
-    EXPECT_FALSE(map().startBtn->activeSelf());
-    EXPECT_FALSE(map().light->node()->activeSelf());
-    EXPECT_EQ(map().reward->localScale.x, 0);
-    EXPECT_EQ(map().pointer->localScale.x, 0);
+    expectAllCleared("at the next start");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kPrefix = "Project_x";
+// Every run on one morning, some 38 hours before the prepared arena ends.
+constexpr const char* kClock = " --clock '2026-12-26 10:00:00'";
 
 struct Key {
     std::string name;
@@ -44,8 +46,10 @@ class ScreensScript : public ::testing::Test {
     void PrepareLateGame(const std::vector<Key>& extra) {
         std::ofstream(dir / "boot.txt") << "wait 8\nquit\n";
         std::string err;
-        ASSERT_EQ(
-            testfiles::RunGame(IDLEGAME_EXE, dir, "--save '" + save.string() + "' --script boot.txt", err), 0)
+        ASSERT_EQ(testfiles::RunGame(
+                      IDLEGAME_EXE, dir,
+                      std::string(kClock) + " --save '" + save.string() + "' --script boot.txt", err),
+                  0)
             << err;
         auto store = eng::PrefStore::OpenFile(save.string());
         auto set = [&store](const Key& k) {
@@ -76,7 +80,7 @@ class ScreensScript : public ::testing::Test {
     void Play(const std::string& script, const std::string& extra = "") {
         std::string err;
         ASSERT_EQ(testfiles::RunGame(IDLEGAME_EXE, dir,
-                                     extra + " --seed 5 --save '" + save.string() + "' --script '" +
+                                     extra + kClock + " --seed 5 --save '" + save.string() + "' --script '" +
                                          IDLE_SOURCE_DIR + "/tests/game/screens/" + script + "'",
                                      err),
                   0)
@@ -105,6 +109,27 @@ std::vector<Key> EarlyUpgradesBought() {
     return keys;
 }
 
+// A ranking already drawn, the player 28th among rivals of seven-digit powers.
+std::vector<Key> ArenaRanking() {
+    std::vector<Key> keys = {{"ECompetitionRankInitBool", std::string("True")},
+                             {"ECompetitionPlayerRank", 27},
+                             {"ECompetitionNameArrayIntArray", 30},
+                             {"ECompetitionLevelArrayIntArray", 30},
+                             {"arenaHasSignUpBool", std::string("True")},
+                             {"arenaHasBeginBool", std::string("True")},
+                             {"arenaOverTime", std::string("1798416000")}};  // 2026-12-28 00:00 UTC
+    for (int i = 0; i < 30; ++i) {
+        keys.push_back({"ECompetitionNameArrayIntArray" + std::to_string(i), i});
+        keys.push_back({"ECompetitionLevelArrayIntArray" + std::to_string(i), 1065402 + i * 1000});
+    }
+    return keys;
+}
+
+std::vector<Key> With(std::vector<Key> keys, const std::vector<Key>& more) {
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
 class Screens : public ScreensScript, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(Screens, AreReachedAndShot) {
@@ -123,7 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "shop.txt",
                    {{"commonTCCount", 5}},
                    {"chests.png", "chests_luxury_deal.png", "chests_luxury_turned.png"}},
-        ScreenCase{"CommonChestReward", "common_chest.txt", {}, {"reward_cards.png", "main.png"}}),
+        ScreenCase{"CommonChestReward", "common_chest.txt", {}, {"reward_cards.png", "main.png"}},
+        ScreenCase{"ArenaSignUp", "arena_signup.txt", {}, {"arena_signup.png", "arena_signed_up.png"}},
+        ScreenCase{"ArenaRanking", "arena_ranking.txt", ArenaRanking(), {"arena_ranking.png"}},
+        ScreenCase{"LevelBattle",
+                   "level_battle.txt",
+                   {{"level", 93}},
+                   {"level_map.png", "level_battle.png", "level_mid_fight.png"}}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScreensScript, TheArenaRewardShowsTheDiamondsThenTheGold) {
+    PrepareLateGame(With(ArenaRanking(), {{"arenaHasOverBool", std::string("True")}}));
+    Play("arena_over.txt");
+    ExpectShots({"arena_over.png", "arena_reward_diamonds.png", "arena_reward_gold.png"});
+    auto store = Saved();
+    EXPECT_EQ(store->GetInt(std::string(kPrefix) + "diamond"), 5000 + 50) << "rank 28 pays 50 diamonds, once";
+    EXPECT_EQ(store->GetString(std::string(kPrefix) + "arenaHasOverBool"), "False");
+}
 
 }  // namespace
