@@ -3,11 +3,14 @@
 #include "battles/BattleTableRules.h"
 #include "battles/GridDrag.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/StoreCommitService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Templates.h"
+#include "framework/foundations/Model.h"
 #include "framework/shell/Controller.h"
 #include "framework/shell/LoadingPanel.h"
+#include "framework/shell/View.h"
 #include "framework/tools/Btn.h"
 #include "framework/tools/FrameAnim.h"
 #include "framework/tools/ShowFps.h"
@@ -18,6 +21,9 @@
 namespace {
 
 constexpr int kLoadingScene = 0;
+// The prompt banners of a save that cannot be written: the disk is full / anything else.
+constexpr int kSaveDiskFullText = 360;
+constexpr int kSaveFailsText = 361;
 
 eng::Node* BuildCanvas(eng::Scene& scene) {
     eng::Node* canvas = scene.CreateNode("Canvas");
@@ -43,6 +49,19 @@ void BootGame(eng::Engine& engine, const GameBootOptions& options) {
     GuideRewardPanel::Register();
     // The game's panels and the hooks of every layer.
     GameComposition::Install(options.playStory, options.playTutorial);
+    // A save that cannot be written is told on the game screen; the loading screen has no banners, so a
+    // failure there is told once the game screen is up.
+    if (auto* commits = engine.FindService<eng::StoreCommitService>()) {
+        commits->tellPlayer = [](eng::StoreCommitService::Trouble trouble) {
+            if (!View::instance || !Model::instance) return false;
+            View::instance->ShowPromptBanner(
+                Model::instance->GetLanguage(trouble == eng::StoreCommitService::Trouble::DiskFull
+                                                 ? kSaveDiskFullText
+                                                 : kSaveFailsText),
+                0);
+            return true;
+        };
+    }
     engine.RegisterScene(kLoadingScene, "Loading", [](eng::Scene& scene) {
         eng::Node* canvas = BuildCanvas(scene);
         eng::Node* root = eng::Templates::Instantiate(LoadingPanel::kTemplate, canvas);

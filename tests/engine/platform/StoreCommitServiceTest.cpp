@@ -2,10 +2,12 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -120,6 +122,36 @@ TEST_F(StoreCommitServiceTest, ABusySaveFileNeverStallsAFrameAndIsWrittenOnceFre
     EXPECT_EQ(ReadIntFromFile(path_, "gold"), 5);
     EXPECT_TRUE(capture.Contains("saving the game works again"));
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+TEST_F(StoreCommitServiceTest, AFileHeldBusyIsToldToThePlayerOnlyOnceItLasts) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture capture;
+    std::vector<StoreCommitService::Trouble> told;
+    bool screenUp = false;
+    commit_->tellPlayer = [&](StoreCommitService::Trouble t) {
+        if (screenUp) told.push_back(t);
+        return screenUp;
+    };
+    engine_->LoadScene(0);
+    const auto play = [this](float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kDt)); ++i) engine_->Step(kDt);
+    };
+    play(StoreCommitService::kBusyTellSeconds - 0.5f);
+    screenUp = true;
+    play(0.4f);
+    EXPECT_TRUE(told.empty()) << "a tool holding the file for a moment is no news";
+    play(0.2f);
+    EXPECT_EQ(told, std::vector<StoreCommitService::Trouble>{StoreCommitService::Trouble::CannotWrite});
+    play(10);
+    EXPECT_EQ(told.size(), 1u) << "not again before a few minutes";
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    play(0.1f);
+    EXPECT_FALSE(store_->HasPendingChanges());
+    EXPECT_EQ(told.size(), 1u);
 }
 
 TEST_F(StoreCommitServiceTest, AQuitWaitsBoundedForABusySaveFileAndSaysSo) {
