@@ -282,6 +282,8 @@ const ValueMutation kValueMutations[] = {
     {"arenaAward", 2, "awardCash", "-1", "field \"awardCash\" (diamonds) must be at least 0"},
     {"arenaAward", 2, "awardGold", "-1", "field \"awardGold\" (seconds of income) must be at least 0"},
     {"count", 2, "parm", "-1", "field \"parm\" (the weight) must be at least 0"},
+    {"target", 3, "camp4", "[50,4,1,2,4,1,-0.15]", "field \"camp4\"[6] (the power rate) must be at least 0"},
+    {"target", 3, "camp10", "[25,10,1,3,-0.25]", "field \"camp10\"[4] (the power rate) must be at least 0"},
     // targets, counts and multipliers of at least 1
     {"dailyTask", 2, "parm", "[0,101]", "field \"parm\" (a target) must be at least 1, not 0"},
     {"mainTask", 2, "param", "\"0\"", "field \"param\" (the businesses to open) must be at least 1"},
@@ -296,6 +298,9 @@ const ValueMutation kValueMutations[] = {
     {"item", 2, "quality", "2", "field \"quality\" (the quality (0 common, 1 rare)) must be from 0 to 1"},
     {"draw", 2, "award", "[3,600]", "field \"award\"[0] (the prize kind (1 diamonds, 2 seconds of income))"},
     {"mainTask", 2, "type", "5", "field \"type\" (the task type) must be from 1 to 4"},
+    {"mainTask", 2, "state", "2", "field \"state\" (1 a go-to button, 0 a disabled one) must be from 0 to 1"},
+    {"mainTask", 2, "guide", "3", "field \"guide\" (where the go-to button leads) must be from 0 to 2"},
+    {"dailyTask", 2, "compId", "11", "field \"compId\" (the business counted, 10 any) must be from 0 to 10"},
     {"achiv", 2, "awardType", "7", "field \"awardType\" (the award type) must be from 1 to 6"},
     {"unlock", 2, "type", "4", "field \"type\" (the condition type) must be from 0 to 3"},
     {"guide", 2, "type", "10", "field \"type\" (the step type) must be from 0 to 9"},
