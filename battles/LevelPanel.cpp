@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
@@ -203,22 +204,23 @@ void LevelPanel::PlaceBubble() {
         const float count = award[1];
         switch (eng::SaturateToInt(award[0])) {
             case 0:
-                rewardText->text = eng::Format("{0}分钟收益", eng::SaturateToInt(std::trunc(count / 60)));
+                rewardText->text = eng::Format(eng::Captions::Shown("{0}分钟收益"),
+                                               eng::SaturateToInt(std::trunc(count / 60)));
                 rewardIcon->sprite = battles::AtlasSprite("shop_3");
                 rewardIcon->node()->localScale = {0.63f, 0.63f, 1};
                 break;
             case 1:
-                rewardText->text = eng::Format("{0}钻石", Shortest(count));
+                rewardText->text = eng::Format(eng::Captions::Shown("{0}钻石"), Shortest(count));
                 rewardIcon->sprite = battles::AtlasSprite("diamond");
                 rewardIcon->node()->localScale = {1, 1, 1};
                 break;
             case 2:
-                rewardText->text = eng::Format("全体收益x{0}", Shortest(count));
+                rewardText->text = eng::Format(eng::Captions::Shown("全体收益x{0}"), Shortest(count));
                 rewardIcon->sprite = battles::AtlasSprite("全体收益");
                 rewardIcon->node()->localScale = {1, 1, 1};
                 break;
             case 3:
-                rewardText->text = eng::Format("全体战力x{0}", Shortest(count));
+                rewardText->text = eng::Format(eng::Captions::Shown("全体战力x{0}"), Shortest(count));
                 rewardIcon->sprite = battles::AtlasSprite("战斗力收益");
                 rewardIcon->node()->localScale = {1, 1, 1};
                 break;

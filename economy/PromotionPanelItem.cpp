@@ -5,6 +5,7 @@
 #include "economy/PromotionPanel.h"
 #include "engine/base/Format.h"
 #include "engine/res/SpriteCatalog.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/Model.h"
@@ -34,15 +35,16 @@ void PromotionPanelItem::RushItem() {
     const DiamondShop& d = diamondShop;
     switch (d.type) {
         case 4:
-            desText->text = eng::Format("全体公司收益 X{0}", d.parm);
+            desText->text = eng::Format(eng::Captions::Shown("全体公司收益 X{0}"), d.parm);
             typeImg->sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, "income");
             break;
         case 3:
-            desText->text = eng::Format("获得 {0} 小时收益", static_cast<float>(d.parm) / 60.f / 60.f);
+            desText->text = eng::Format(eng::Captions::Shown("获得 {0} 小时收益"),
+                                        static_cast<float>(d.parm) / 60.f / 60.f);
             typeImg->sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, "speed");
             break;
         case 1:
-            desText->text = eng::Format("钻石 X{0}", d.parm);
+            desText->text = eng::Format(eng::Captions::Shown("钻石 X{0}"), d.parm);
             break;
         default:
             break;
@@ -63,7 +65,7 @@ void PromotionPanelItem::ClickBtn() {
     if (!game || !view) return;
     if (d.type == 4 || d.type == 3) {
         if (game->Diamond() < d.price) {
-            view->ShowPromptBanner("钻石不足！", 0.2f);
+            view->ShowPromptBanner(eng::Captions::Shown("钻石不足！"), 0.2f);
             owner_.ShowDiamonds();
             return;
         }
@@ -73,8 +75,8 @@ void PromotionPanelItem::ClickBtn() {
         for (auto& item : game->profitList) item->AddIncome(static_cast<float>(d.parm), 0);
         owner_.SetTotalBuffCount(
             BigNum::Multiply(PromotionPanel::TotalBuffCount(), static_cast<float>(d.parm)));
-        view->ShowPromptBanner("使用成功", 0.2f);
-        view->ShowPromptBanner("全体产出收益x" + std::to_string(d.parm), 0.2f);
+        view->ShowPromptBanner(eng::Captions::Shown("使用成功"), 0.2f);
+        view->ShowPromptBanner(eng::Captions::Shown("全体产出收益x") + std::to_string(d.parm), 0.2f);
     } else if (d.type == 3) {
         game->SetDiamond(game->Diamond() - d.price);
         game->SetGold(BigNum::Add(game->Gold(), game->Income(d.parm)));

@@ -5,6 +5,7 @@
 #include "engine/res/SpriteCatalog.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/Model.h"
 
@@ -29,13 +30,13 @@ void TargetFinishWindow::ShowFinishTargetWindow(const std::vector<float>& row) {
     eng::Node* r = root.get();
     if (isShowing) toast_.Kill();
     isShowing = true;
-    infoText->text = "等级达到" + eng::Format("{0}", row[0]);
+    infoText->text = eng::Captions::Shown("等级达到") + eng::Format("{0}", row[0]);
     const std::string atlas = Model::instance ? Model::instance->otherSprite : "Atlas/otherSprite";
     sprImg->sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, "finishTarget_" + eng::Format("{0}", row[1]));
     if (row[2] == 1)
-        rewardText->text = "产出收益x" + eng::Format("{0}", row[3]);
+        rewardText->text = eng::Captions::Shown("产出收益x") + eng::Format("{0}", row[3]);
     else if (row[2] == 2)
-        rewardText->text = "产出速度x" + eng::Format("{0}", row[3]);
+        rewardText->text = eng::Captions::Shown("产出速度x") + eng::Format("{0}", row[3]);
     r->anchoredPosition.x = 0;
     eng::Sequence seq = eng::tw::NewSequence();
     seq.Append(eng::tw::DOAnchorPosX(r, kShownX, 0.25f).SetEase(eng::Ease::Linear));

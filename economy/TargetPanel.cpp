@@ -12,6 +12,7 @@
 #include "engine/base/Math.h"
 #include "engine/res/SpriteCatalog.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
@@ -276,7 +277,9 @@ void TargetPanel::UpdateTargetShow(int id) {
         const auto& row = rows[page + s];
         slot.root->SetActive(true);
         slot.countText->text = eng::Format("Lv.{0}", row[0]);
-        slot.docText->text = eng::Format("{0}x{1}", row[2] == 1 ? "产出收益" : "产出速度", row[3]);
+        slot.docText->text = eng::Format(
+            "{0}x{1}", row[2] == 1 ? eng::Captions::Shown("产出收益") : eng::Captions::Shown("产出速度"),
+            row[3]);
         slot.SetIcon(eng::SaturateToInt(row[1]));
         slot.SetReached(static_cast<float>(lv) >= row[0]);
     }

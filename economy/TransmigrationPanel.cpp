@@ -14,6 +14,7 @@
 #include "engine/platform/Services.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Templates.h"
 #include "framework/ads/AdsController.h"
@@ -318,7 +319,7 @@ void TransmigrationPanel::TsgReward(int type) {
     isInTransmigrationAnim = true;
     CloseButton::Close(chooseWindow.get());
     LocalData::SetTime("transmigrationTime", now);
-    coolingTimeText->text = "冷却中\n" + model.GetGlobal("reincarnatedCD");
+    coolingTimeText->text = eng::Captions::Shown("冷却中\n") + model.GetGlobal("reincarnatedCD");
 
     EventCenter::Broadcast(EventName::FinishTransmigration, 1);
     eng::Services::Analytics().Track("Transmigration", {{"Type", type == 1 ? "ad" : "normal"}});
@@ -376,7 +377,7 @@ void TransmigrationPanel::Tick() {
     if (TransmigrationCount() == 1) {
         coolingTimeText->text = eng::Format("{0:D2}:{1:D2}:{2:D2}", hour, min, sec);
         coolingTimeText->node()->SetActive(true);
-        adBtnText->text = "加速";
+        adBtnText->text = eng::Captions::Shown("加速");
         adBtnText->color = eng::Color::White();
         adImg->SetActive(true);
         diamondImg->SetActive(false);
@@ -422,7 +423,7 @@ void TransmigrationPanel::OnCoolingBtn() {
     if (!game) return;
     const int price = CoolingPrice();
     if (game->Diamond() < price) {
-        if (View::instance) View::instance->ShowPromptBanner("钻石不足", 0.2f);
+        if (View::instance) View::instance->ShowPromptBanner(eng::Captions::Shown("钻石不足"), 0.2f);
         return;
     }
     game->SetDiamond(game->Diamond() - price);

@@ -6,6 +6,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/res/SpriteCatalog.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
@@ -44,10 +45,10 @@ AchievementPanelItemInfoPanel::AchievementPanelItemInfoPanel(eng::Node* root, Ac
     sliderText = &eng::Bind<eng::Text>(root, "down/product/productText");
     btn = &eng::Bind<eng::Button>(root, "btn");
     btnText = &eng::Bind<eng::Text>(root, "btn/Text");
-    eng::Bind<eng::Text>(root, "nowInfoTitleText").text = "说明";
-    eng::Bind<eng::Text>(root, "down/nowRewardText").text = "当前加成";
-    eng::Bind<eng::Text>(root, "down/nextRewardText").text = "下一级";
-    eng::Bind<eng::Text>(root, "down/nextTargetText").text = "成就目标";
+    eng::Bind<eng::Text>(root, "nowInfoTitleText").text = eng::Captions::Shown("说明");
+    eng::Bind<eng::Text>(root, "down/nowRewardText").text = eng::Captions::Shown("当前加成");
+    eng::Bind<eng::Text>(root, "down/nextRewardText").text = eng::Captions::Shown("下一级");
+    eng::Bind<eng::Text>(root, "down/nextTargetText").text = eng::Captions::Shown("成就目标");
     eng::Bind<eng::Button>(root, "closeBtn").onClick.AddListener([this] { ClosePanel(); }, root);
     btn->onClick.AddListener([this] { OnBtn(); }, root);
 }
@@ -103,7 +104,7 @@ void AchievementPanelItemInfoPanel::RushPanel() {
             : std::string();
     bgImg->material = nullptr;
     if (level == 0) {
-        nowRewardInfoText->text = "无";
+        nowRewardInfoText->text = eng::Captions::Shown("无");
         nowInfoText->text = "???";
         nextTargetInfoText->text = goldTarget.empty() ? GoalText(ach, 0) : goldTarget;
         nextRewardInfoText->text = AchievementReward::AwardText(ach, 0);
@@ -117,17 +118,17 @@ void AchievementPanelItemInfoPanel::RushPanel() {
         nextRewardInfoText->text = AchievementReward::AwardText(ach, level);
     } else {
         nowRewardInfoText->text = AchievementReward::AwardText(ach, top - 1);
-        nextTargetInfoText->text = "已满级";
-        nextRewardInfoText->text = "已满级";
+        nextTargetInfoText->text = eng::Captions::Shown("已满级");
+        nextRewardInfoText->text = eng::Captions::Shown("已满级");
     }
     sprImg->SetNativeSize();
 
     if (level >= top) {
         btnStatus = 1;
-        btnText->text = "关闭";
+        btnText->text = eng::Captions::Shown("关闭");
         btn->interactable = true;
     } else {
-        btnText->text = "升级";
+        btnText->text = eng::Captions::Shown("升级");
         btnStatus = ratio >= 1 ? 0 : -1;
         btn->interactable = btnStatus == 0;
     }

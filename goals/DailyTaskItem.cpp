@@ -5,6 +5,7 @@
 #include "economy/GamePanel.h"
 #include "engine/base/Format.h"
 #include "engine/res/SpriteCatalog.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
@@ -18,7 +19,7 @@ DailyTaskItem::DailyTaskItem(eng::Node* root, int slot, const DailyTask& record,
     moleculeKey_ = MoleculeKey(slot);
     denominatorKey_ = DenominatorKey(slot);
     rewardKey_ = RewardKey(slot);
-    eng::Bind<eng::Text>(root, "rewardText").text = "奖励:";
+    eng::Bind<eng::Text>(root, "rewardText").text = eng::Captions::Shown("奖励:");
     btn = &eng::Bind<eng::Button>(root, "btn");
     btn->onClick.AddListener([this] { OnClaim(); }, root);
     finishImg = eng::BindNode(root, "finishImg");

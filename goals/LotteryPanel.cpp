@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/res/SpriteCatalog.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/ads/AdsController.h"
 #include "framework/foundations/BigNum.h"
@@ -251,7 +252,8 @@ void LotteryPanel::ChangeView() {
         eng::tw::KillAll(glow);
         return;
     }
-    btnText->text = LocalData::GetBool("lotteryFree") ? "领取" : "免费领取";
+    btnText->text =
+        LocalData::GetBool("lotteryFree") ? eng::Captions::Shown("领取") : eng::Captions::Shown("免费领取");
     adImg->localScale = {1, 1, 1};
     btnText->node()->localScale = {1, 1, 1};
     coolingTimeText->node()->localScale = {0, 0, 0};

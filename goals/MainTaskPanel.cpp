@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/res/SpriteCatalog.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/EventCenter.h"
 #include "framework/foundations/LocalData.h"
@@ -251,7 +252,7 @@ void MainTaskPanel::ChangePanel() {
         glow->color.a = 0;
         SetRed(false);
         btn->interactable = false;
-        btnText->text = "完成";
+        btnText->text = eng::Captions::Shown("完成");
     }
     // A button that cannot be pressed is drawn grey.
     if (auto* image = btn->node()->GetComponent<eng::Image>())

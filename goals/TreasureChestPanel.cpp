@@ -7,6 +7,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Random.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/ads/AdsController.h"
 #include "framework/foundations/EventCenter.h"
@@ -162,7 +163,8 @@ void TreasureChestPanel::OpenPanel() {
         Glow(commonBtnLightImg.get());
         commonBtn->interactable = true;
         adImg->localScale = {1, 1, 1};
-        commonBtnText->text = CommonTCCount() == 0 ? "免费领取" : "领取";
+        commonBtnText->text =
+            CommonTCCount() == 0 ? eng::Captions::Shown("免费领取") : eng::Captions::Shown("领取");
         commonBtnText->node()->anchoredPosition = {36, 0};
     } else {
         commonBtnText->node()->anchoredPosition = {0, 0};

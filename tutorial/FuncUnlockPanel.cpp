@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/BigNum.h"
 #include "framework/foundations/LocalData.h"
@@ -60,8 +61,8 @@ FuncUnlockPanel* FuncUnlockPanel::Create(eng::Node* viewRoot) {
 FuncUnlockPanel::FuncUnlockPanel(eng::Node* root) : transform(root) {
     if (!root) throw std::invalid_argument("FuncUnlockPanel needs the root of its template (got none)");
     root->localScale = {0, 0, 0};
-    eng::Bind<eng::Text>(root, "title").text = "恭喜";
-    eng::Bind<eng::Text>(root, "confirmBtn/confirmText").text = "跳转";
+    eng::Bind<eng::Text>(root, "title").text = eng::Captions::Shown("恭喜");
+    eng::Bind<eng::Text>(root, "confirmBtn/confirmText").text = eng::Captions::Shown("跳转");
     desText = &eng::Bind<eng::Text>(root, "desText");
     icon = &eng::Bind<eng::Image>(root, "icon");
     // The flying icon lives under the View root with a canvas of its own, so that it flies above the panels.
@@ -177,7 +178,7 @@ void FuncUnlockPanel::FuncUnlock(int id) {
 
 void FuncUnlockPanel::OpenPanel(const ::FuncUnlock& fu) {
     isShow = true;
-    desText->text = eng::Format("你现在可以使用{0}了", fu.name);
+    desText->text = eng::Format(eng::Captions::Shown("你现在可以使用{0}了"), eng::Captions::Shown(fu.name));
     funcId = fu.id;
     if (const Landing* l = LandingOf(fu.id)) icon->sprite = eng::SpriteCatalog::LoadSprite(l->iconPath);
     icon->SetNativeSize();

@@ -10,6 +10,7 @@
 #include "engine/res/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/Templates.h"
 #include "engine/ui/Text.h"
@@ -53,9 +54,9 @@ void GuideRewardPanel::Start() {
     eng::Button& button = eng::Bind<eng::Button>(root, "btn");
     btn_ = button.node();
     button.onClick.AddListener([this] { Claim(); }, root);
-    eng::Bind<eng::Text>(root, "title").text = "引导奖励";
-    eng::Bind<eng::Text>(root, "des_0").text = "恭喜你通过新手引导";
-    eng::Bind<eng::Text>(root, "des_1").text = "这是你的奖励";
+    eng::Bind<eng::Text>(root, "title").text = eng::Captions::Shown("引导奖励");
+    eng::Bind<eng::Text>(root, "des_0").text = eng::Captions::Shown("恭喜你通过新手引导");
+    eng::Bind<eng::Text>(root, "des_1").text = eng::Captions::Shown("这是你的奖励");
     eng::Bind<eng::Text>(root, "count").text = std::to_string(rewardCount);
     if (View::instance) View::instance->OpenPanel(root, PanelAnim::OpenType::Type_1);
 }

@@ -6,19 +6,20 @@
 #include "engine/base/Log.h"
 #include "engine/res/SpriteCatalog.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/Model.h"
 
-const char* PropbarPanelItem::TypeCaption(int type) {
+std::string PropbarPanelItem::TypeCaption(int type) {
     switch (type) {
         case 1:
-            return "等级增加";
+            return eng::Captions::Shown("等级增加");
         case 2:
-            return "收益翻倍";
+            return eng::Captions::Shown("收益翻倍");
         case 3:
-            return "升级减半";
+            return eng::Captions::Shown("升级减半");
         default:
-            return nullptr;
+            return {};
     }
 }
 
@@ -73,7 +74,7 @@ void PropbarPanelItem::RushItemValue(int i) {
     bgImg->sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, prop.quality == 1 ? "紫色卡框" : "卡框");
     typeImg->sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, "propType_" + std::to_string(prop.type));
     sprImg->sprite = eng::SpriteCatalog::GetAtlasSprite(atlas, "card" + std::to_string(prop.character));
-    if (const char* caption = TypeCaption(prop.type)) infoText->text = caption;
+    if (std::string caption = TypeCaption(prop.type); !caption.empty()) infoText->text = caption;
 }
 
 void PropbarPanelItem::Punch() {

@@ -3,6 +3,7 @@
 // count badge above 1), or the empty-slot image. A tap selects it in the inventory. Built by
 // PropbarPanel::AddItem on an instance of kTemplate under the list; the inventory owns it.
 #include <functional>
+#include <string>
 
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
@@ -35,8 +36,8 @@ class PropbarPanelItem {
     eng::Ref<eng::Button> btn;
 
     static constexpr const char* kTemplate = "Prefab/Submodule/propbarPanelItem";
-    // The slot caption of a card type (1 levels, 2 income, 3 discount); nullptr for any other type.
-    static const char* TypeCaption(int type);
+    // The slot caption of a card type (1 levels, 2 income, 3 discount) in the device's script; "" for any other.
+    static std::string TypeCaption(int type);
 
   private:
     bool hasCard_ = false;

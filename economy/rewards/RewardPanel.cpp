@@ -9,6 +9,7 @@
 #include "engine/base/Math.h"
 #include "engine/res/SpriteCatalog.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/Model.h"
 #include "framework/foundations/TextParse.h"
@@ -29,16 +30,16 @@ const std::string& SpriteAtlas() {
 
 }  // namespace
 
-const char* RewardPanel::TypeCaption(int type) {
+std::string RewardPanel::TypeCaption(int type) {
     switch (type) {
         case 1:
-            return "等级提升";
+            return eng::Captions::Shown("等级提升");
         case 2:
-            return "收益加成";
+            return eng::Captions::Shown("收益加成");
         case 3:
-            return "升级折扣";
+            return eng::Captions::Shown("升级折扣");
         default:
-            return nullptr;
+            return {};
     }
 }
 
@@ -163,7 +164,7 @@ void RewardPanel::ShowCards(const std::vector<int>& ids, std::function<void()> c
                 eng::SpriteCatalog::GetAtlasSprite(atlas, "card" + std::to_string(p.character));
             slot.type->sprite =
                 eng::SpriteCatalog::GetAtlasSprite(atlas, "propType_" + std::to_string(p.type));
-            if (const char* caption = TypeCaption(p.type)) slot.des->text = caption;
+            if (std::string caption = TypeCaption(p.type); !caption.empty()) slot.des->text = caption;
             slot.amount->text = eng::Format(Text(kAmountText), p.param);
         }
         Model::instance->HavePropListAdd(p.id);

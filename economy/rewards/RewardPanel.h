@@ -79,8 +79,8 @@ class RewardPanel {
     static constexpr int kAmountText = 119;  // "效果数值：{0}" with the card's param
     static constexpr const char* kRareFrame = "紫色卡框";
     static constexpr const char* kFrame = "卡框";
-    // The caption of a card type (1 levels, 2 income, 3 discount); nullptr for any other type.
-    static const char* TypeCaption(int type);
+    // The caption of a card type (1 levels, 2 income, 3 discount) in the device's script; "" for any other type.
+    static std::string TypeCaption(int type);
 
   private:
     void ShowCurrency(Type type, std::function<void()> callback);

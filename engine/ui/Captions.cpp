@@ -64,10 +64,10 @@ void Captions::Use(std::string_view language) {
     s.language = language;
 }
 
-const std::string& Captions::Shown(const std::string& written) {
+std::string Captions::Shown(std::string_view written) {
     const State& s = TheState();
     auto it = s.shown.find(written);
-    return it == s.shown.end() ? written : it->second;
+    return it == s.shown.end() ? std::string(written) : it->second;
 }
 
 const std::string& Captions::language() {

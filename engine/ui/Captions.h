@@ -3,7 +3,8 @@
 // of every template in Captions/Chinese.json (a JSON list of texts as written, one a line) and converts that
 // list line for line into Captions/<language>.json (tools/langconv); Use(language) pairs the two lists, and
 // every template "text" read from then on shows its converted form. The written language, and any language
-// whose list is missing or does not pair up (a warning), show the captions as written.
+// whose list is missing or does not pair up (a warning), show the captions as written. The fixed captions that
+// game code sets go through Shown with a literal, so the build finds and lists them as well.
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,9 @@ class Captions {
     static constexpr std::string_view kFolder = "Captions/";
     // Reads the lists under the current resource root.
     static void Use(std::string_view language);
-    // The caption as the chosen language shows it (the written one when the list has no other).
-    static const std::string& Shown(const std::string& written);
+    // The caption as the chosen language shows it (the written one when the list has no other). Game code
+    // passes its fixed captions as literals, Shown("领取"): the build lists those too.
+    static std::string Shown(std::string_view written);
     static const std::string& language();
     // Back to the captions as written.
     static void Reset();

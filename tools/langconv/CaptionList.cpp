@@ -1,13 +1,15 @@
-// captionlist: lists the fixed captions of every UI template, for the conversion to other scripts.
-//   captionlist --templates <authored Prefab folder> --out <list file>
-// A caption is the "text" of a "text" component, wherever it is written (a node, a "set" override, a repeated
-// node). The list is a JSON array, one caption a line, sorted and each once, so that a converter working line by
+// captionlist: lists the fixed captions of every UI template and of the game code, for the conversion to other
+// scripts.
+//   captionlist --templates <authored Prefab folder> [--sources <code folder>]... --out <list file>
+// A template caption is the "text" of a "text" component, wherever it is written (a node, a "set" override, a
+// repeated node); a code caption is the literal of a call Captions::Shown("..."). The list is a JSON array, one caption a line, sorted and each once, so that a converter working line by
 // line keeps the lines paired (engine/ui/Captions.h reads both lists).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,14 +34,34 @@ void Collect(const nlohmann::json& node, std::set<std::string>& out) {
     }
 }
 
+// The literals of Captions::Shown("...") calls in one source file.
+void CollectCode(const std::string& text, std::set<std::string>& out) {
+    static const std::regex call(R"re(Captions::Shown\(\s*"((?:[^"\\]|\\.)*)"\s*\))re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+        // The escapes a caption uses (\n, \", \\) read the same in C++ and JSON.
+        const std::string caption = nlohmann::json::parse("\"" + (*it)[1].str() + "\"").get<std::string>();
+        if (!caption.empty()) out.insert(caption);
+    }
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string templates, out;
+    std::vector<std::string> sources;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--templates")
             templates = argv[i + 1];
+        else if (a == "--sources")
+            sources.push_back(argv[i + 1]);
         else if (a == "--out")
             out = argv[i + 1];
     }
@@ -58,13 +80,27 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
     std::set<std::string> captions;
     for (const fs::path& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
         try {
-            Collect(nlohmann::json::parse(text.str()), captions);
+            Collect(nlohmann::json::parse(ReadAll(f)), captions);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "captionlist: %s: %s\n", f.string().c_str(), e.what());
+            return 1;
+        }
+    }
+    for (const std::string& dir : sources) {
+        std::vector<fs::path> code;
+        for (const auto& e : fs::recursive_directory_iterator(dir, ec))
+            if (e.is_regular_file() && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
+                code.push_back(e.path());
+        if (ec) {
+            std::fprintf(stderr, "captionlist: %s: %s\n", dir.c_str(), ec.message().c_str());
+            return 1;
+        }
+        std::sort(code.begin(), code.end());
+        try {
+            for (const fs::path& f : code) CollectCode(ReadAll(f), captions);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "captionlist: %s: %s\n", dir.c_str(), e.what());
             return 1;
         }
     }

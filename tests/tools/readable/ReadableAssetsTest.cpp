@@ -1,6 +1,7 @@
 // What a player reads is in the player's words and script: no generated picture is labelled with a sprite
 // name, an id or a bare number, the stand-in ad names no placement, and every fixed caption of every template
-// shows in traditional Chinese on a traditional device (as OpenCC converts it) and as written elsewhere.
+// and every fixed caption the game code sets shows in traditional Chinese on a traditional device (as OpenCC
+// converts it) and as written elsewhere.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -107,8 +108,21 @@ void CollectCaptions(const nlohmann::json& node, const std::string& key, std::se
     }
 }
 
-std::vector<std::string> TemplateCaptions() {
+// Every template caption, and the literal of every Captions::Shown("...") in the game's code.
+std::vector<std::string> AllCaptions() {
     std::set<std::string> out;
+    static const std::regex call(R"re(Captions::Shown\(\s*"((?:[^"\\]|\\.)*)"\s*\))re");
+    for (const char* dir : {"framework", "economy", "battles", "goals", "tutorial", "game", "app"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(IDLE_SOURCE_DIR) / dir)) {
+            if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
+            std::ifstream in(e.path());
+            std::ostringstream text;
+            text << in.rdbuf();
+            const std::string code = text.str();
+            for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator();
+                 ++it)
+                out.insert(nlohmann::json::parse("\"" + (*it)[1].str() + "\"").get<std::string>());
+        }
     for (const auto& e : fs::recursive_directory_iterator(kBuilt / "Prefab")) {
         if (!e.is_regular_file() || e.path().extension() != ".json" || e.path().stem() == "Styles") continue;
         std::ifstream in(e.path());
@@ -145,8 +159,8 @@ class ReadableCaptions : public ::testing::Test {
     }
 };
 
-TEST_F(ReadableCaptions, EachDeviceShowsEveryTemplateCaptionInTheScriptOfItsLanguageTable) {
-    const std::vector<std::string> captions = TemplateCaptions();
+TEST_F(ReadableCaptions, EachDeviceShowsEveryFixedCaptionInTheScriptOfItsLanguageTable) {
+    const std::vector<std::string> captions = AllCaptions();
     const std::vector<std::string> converted = Traditional(captions);
     ASSERT_EQ(converted.size(), captions.size());
     ASSERT_GT(captions.size(), 0u);
