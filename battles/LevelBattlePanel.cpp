@@ -584,7 +584,7 @@ void LevelBattlePanel::End(bool victory) {
     for (size_t i = 0; i < roles.size() && i < lbrList.size(); ++i)
         if (const Profit* p = battles::FindProfit(lbrList[i]->id)) roles[i] = p->skeleton;
     LevelPanel* map = view ? view->levelPanel : nullptr;
-    const int levelId = map ? map->LevelID() : LocalData::GetInt("level");
+    const int levelId = map ? map->LevelID() : Model::ClearedLevels();
     if (victory) {
         const std::vector<float>* award = nullptr;
         std::vector<float> arenaAward;

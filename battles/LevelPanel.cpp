@@ -79,7 +79,7 @@ const Chapter* LevelPanel::Record(int id) const {
 }
 
 int LevelPanel::LevelID() const {
-    return LocalData::GetInt("level");
+    return Model::ClearedLevels();
 }
 
 void LevelPanel::SetTitle(const Chapter* record) {

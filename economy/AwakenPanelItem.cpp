@@ -45,7 +45,9 @@ AwakenPanelItem::AwakenPanelItem(eng::Node* r, const Awake& a) : root(r), awake(
 AwakenPanelItem::~AwakenPanelItem() = default;
 
 int AwakenPanelItem::Level() const {
-    return LocalData::GetInt("awake_" + std::to_string(awake.id) + "_Level");
+    // 0 to every level bought: the price list is indexed by it.
+    return LocalData::GetInt("awake_" + std::to_string(awake.id) + "_Level", 0,
+                             static_cast<int>(price.size()));
 }
 
 void AwakenPanelItem::RushItem() {

@@ -186,8 +186,8 @@ GamePanel::GamePanel(eng::Node* r) : root(r) {
             },
             r);
 
-    gold = LocalData::GetBigNum("gold");
-    diamond = LocalData::GetInt("diamond");
+    gold = LocalData::GetBigNum("gold", {0, 0}, {0, 0});
+    diamond = LocalData::GetInt("diamond", 0, LocalData::kCountLimit);
     EventCenter::AddListener<>(EventName::UpdatePower, this, [this] { UpdatePowerText(); });
 
     // The developer grant: present in the template, shown only with the developer setting on.
@@ -287,10 +287,13 @@ void GamePanel::Shutdown() {
 // ---- the wallet ----
 
 void GamePanel::SetGold(const BigNum::Value& value) {
-    const BigNum::Value v = value;  // value may be a reference to gold itself
+    // value may be a reference to gold itself; past the last unit mark the wallet stays at the largest value
+    // shown.
+    const BigNum::Value v = LocalData::InRange(value);
     if (BigNum::CompareTo(v, gold) > 0) {
         const BigNum::Value gained = BigNum::Subtract(v, gold);
-        LocalData::SetBigNum("totalGold", BigNum::Add(LocalData::GetBigNum("totalGold"), gained));
+        LocalData::SetBigNum("totalGold",
+                             BigNum::Add(LocalData::GetBigNum("totalGold", {0, 0}, {0, 0}), gained));
     }
     gold = v;
     LocalData::SetBigNum("gold", v);
@@ -303,7 +306,7 @@ void GamePanel::SetGold(const BigNum::Value& value) {
 }
 
 int GamePanel::Diamond() const {
-    return LocalData::GetInt("diamond");
+    return LocalData::GetInt("diamond", 0, LocalData::kCountLimit);
 }
 
 void GamePanel::SetDiamond(int value) {
@@ -312,7 +315,7 @@ void GamePanel::SetDiamond(int value) {
                                eng::ClampToInt(static_cast<int64_t>(diamond) - value));
     } else {
         const int64_t gained = static_cast<int64_t>(value) - diamond;
-        LocalData::SetInt("totalDiamond", eng::ClampToInt(LocalData::GetInt("totalDiamond") + gained));
+        LocalData::AddInt("totalDiamond", eng::ClampToInt(gained));
     }
     diamond = value;
     LocalData::SetInt("diamond", value);

@@ -174,7 +174,7 @@ void ProfitItem::StartFullSpeedLights() {
 // ---- saved properties ----
 
 int ProfitItem::CurLv() const {
-    return LocalData::GetInt(Key("profitItemLv_"));
+    return LocalData::GetInt(Key("profitItemLv_"), 0, LocalData::kCountLimit);
 }
 
 void ProfitItem::SetCurLv(int value) {
@@ -185,7 +185,7 @@ void ProfitItem::SetCurLv(int value) {
 }
 
 BigNum::Value ProfitItem::ExtraProduct() const {
-    return LocalData::GetBigNum(Key("profitItemExtraProduct_"), {1, 0});
+    return LocalData::GetBigNum(Key("profitItemExtraProduct_"), {1, 0}, {1, 0});
 }
 
 void ProfitItem::SetExtraProduct(const BigNum::Value& value) {
@@ -204,7 +204,7 @@ void ProfitItem::SetExtraProduceAccel(float value) {
 }
 
 int ProfitItem::ExtraPower() const {
-    return LocalData::GetInt(Key("profitItemExtraPower_"));
+    return LocalData::GetInt(Key("profitItemExtraPower_"), 0, INT_MAX);
 }
 
 void ProfitItem::SetExtraPower(int value) {
@@ -213,7 +213,7 @@ void ProfitItem::SetExtraPower(int value) {
 }
 
 BigNum::Value ProfitItem::UpLvCost() const {
-    return LocalData::GetBigNum(Key("profitItemUpLvCost_"));
+    return LocalData::GetBigNum(Key("profitItemUpLvCost_"), {0, 0}, {0, 0});
 }
 
 void ProfitItem::SetUpLvCost(const BigNum::Value& value) {
@@ -504,12 +504,13 @@ void ProfitItem::UpdatePointShow() {
         const std::string rowKey = countKey + "_" + std::to_string(k);
         if (!LocalData::GetBool(rowKey)) {
             // Each row is counted once: a [5] of 1 adds a pip, anything else starts a new group.
-            LocalData::SetInt(
-                countKey,
-                row[5] == 1 ? eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt(countKey)) + 1) : 0);
+            if (row[5] == 1)
+                LocalData::AddInt(countKey, 1);
+            else
+                LocalData::SetInt(countKey, 0);
             LocalData::SetBool(rowKey, true);
         }
-        filled = LocalData::GetInt(countKey);
+        filled = LocalData::GetInt(countKey, 0, LocalData::kCountLimit);
     }
     for (size_t j = 0; j < targetPointArr.size(); ++j) {
         eng::Node* pip = targetPointArr[j].get();

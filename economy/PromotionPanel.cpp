@@ -59,7 +59,7 @@ void PromotionPanel::ClosePanel() {
 
 BigNum::Value PromotionPanel::TotalBuffCount() {
     if (!LocalData::HasBigNum("promotionBuffCount")) LocalData::SetBigNum("promotionBuffCount", {1, 0});
-    return LocalData::GetBigNum("promotionBuffCount", {1, 0});
+    return LocalData::GetBigNum("promotionBuffCount", {1, 0}, {1, 0});
 }
 
 void PromotionPanel::SetTotalBuffCount(const BigNum::Value& value) {

@@ -138,8 +138,8 @@ void StrengthenPanel::Apply(const Invest& invest) {
                 TransmigrationPanel& t = *View::instance->transmigrationPanel;
                 t.SetHonor(BigNum::Multiply(t.Honor(), invest.parm + 1));
             } else {
-                LocalData::SetBigNum("honor",
-                                     BigNum::Multiply(LocalData::GetBigNum("honor"), invest.parm + 1));
+                LocalData::SetBigNum("honor", BigNum::Multiply(LocalData::GetBigNum("honor", {0, 0}, {0, 0}),
+                                                               invest.parm + 1));
             }
             break;
         default:
@@ -148,7 +148,7 @@ void StrengthenPanel::Apply(const Invest& invest) {
 }
 
 void StrengthenPanel::RecordPurchase(const Invest& invest) {
-    LocalData::SetInt("investmentCount", LocalData::GetInt("investmentCount") + 1);
+    LocalData::AddInt("investmentCount", 1);
     LocalData::SetInt("investmentMaxId", std::max(LocalData::GetInt("investmentMaxId"), invest.id));
 }
 

@@ -133,7 +133,7 @@ void TargetPanel::ClosePanel() {
 }
 
 int TargetPanel::FinishTargets() {
-    return LocalData::GetInt("finishTargets");
+    return LocalData::GetInt("finishTargets", 0, LocalData::kCountLimit);
 }
 
 void TargetPanel::SetFinishTargets(int value) {

@@ -138,9 +138,9 @@ TransmigrationPanel::TransmigrationPanel(eng::Node* r) : root(r) {
 
     spendCount = model.GlobalFloatList("cashCDperMinute");
     // Read, not written back: the saved honour changes only with a transmigration or an upgrade.
-    honor = LocalData::GetBigNum("honor");
+    honor = LocalData::GetBigNum("honor", {0, 0}, {0, 0});
     curHonorText->text = BigNum::Show(honor);
-    transPower = TransPowerOf(LocalData::GetBigNum("transmigrationTotalRate", {1, 0}));
+    transPower = TransPowerOf(LocalData::GetBigNum("transmigrationTotalRate", {1, 0}, {1, 0}));
     isInTransmigrationAnim = false;
     EventCenter::AddListener<BigNum::Value>(EventName::UpdateGold, this,
                                             [this](BigNum::Value g) { UpdateGoldHandler(g); });
@@ -176,7 +176,7 @@ bool TransmigrationPanel::CoolingShown() const {
 // ---- saved properties ----
 
 int TransmigrationPanel::TransmigrationCount() {
-    return LocalData::GetInt("transmigrationCount");
+    return LocalData::GetInt("transmigrationCount", 0, LocalData::kCountLimit);
 }
 void TransmigrationPanel::SetTransmigrationCount(int value) {
     LocalData::SetInt("transmigrationCount", value);
@@ -207,7 +207,8 @@ int TransmigrationPanel::NextCount(int count, int n) {
 void TransmigrationPanel::WorkOutOffer() {
     const Model& model = TheModel();
     const int count = TransmigrationCount();
-    BigNum::Value root2 = BigNum::Divide(LocalData::GetBigNum("totalGold"), BigNum::Value{1, 4});
+    BigNum::Value root2 =
+        BigNum::Divide(LocalData::GetBigNum("totalGold", {0, 0}, {0, 0}), BigNum::Value{1, 4});
     getHonor = BigNum::Multiply(BigNum::Sqrt(root2), static_cast<float>(count) + 1.f);
 
     const auto& limits = model.tsgLimitDic;
@@ -230,7 +231,8 @@ void TransmigrationPanel::WorkOutOffer() {
 }
 
 void TransmigrationPanel::ShowRate() {
-    incomeTotalText->text = "x" + BigNum::Show(LocalData::GetBigNum("transmigrationTotalRate", {1, 0}));
+    incomeTotalText->text =
+        "x" + BigNum::Show(LocalData::GetBigNum("transmigrationTotalRate", {1, 0}, {1, 0}));
 }
 
 void TransmigrationPanel::OpenPanel() {
@@ -267,8 +269,8 @@ void TransmigrationPanel::ClosePanel() {
 
 void TransmigrationPanel::UpdateGoldHandler(const BigNum::Value& /*gold*/) {
     if (isInTransmigrationAnim) return;
-    const BigNum::Value total = LocalData::GetBigNum("totalGold");
-    const BigNum::Value need = LocalData::GetBigNum("transmigrationGold");
+    const BigNum::Value total = LocalData::GetBigNum("totalGold", {0, 0}, {0, 0});
+    const BigNum::Value need = LocalData::GetBigNum("transmigrationGold", {0, 0}, {0, 0});
     const bool ready = BigNum::CompareTo(total, need) >= 0;
     const bool enabled = ready && !CoolingShown();
     btn->interactable = enabled;
@@ -300,18 +302,20 @@ void TransmigrationPanel::TsgReward(int type) {
     const int n = std::max(1, static_cast<int>(spendCount.size()));
     PlayTransmigrationAnim();
     SetTransmigrationCount(NextCount(TransmigrationCount(), n));
-    LocalData::SetInt("transmigrationCountDay", LocalData::GetInt("transmigrationCountDay") + 1);
+    LocalData::AddInt("transmigrationCountDay", 1);
 
     const float adFactor = type == 1 ? model.GlobalFloat("reincarnatedADs") : 1.f;
     const BigNum::Value m = BigNum::Multiply(incomeRate, adFactor);
     if (GamePanel* game = GamePanel::Main())
         for (auto& item : game->profitList) item->SetExtraProduct(BigNum::Multiply(item->ExtraProduct(), m));
-    const BigNum::Value total = BigNum::Add(LocalData::GetBigNum("transmigrationTotalRate", {1, 0}), m);
+    const BigNum::Value total =
+        BigNum::Add(LocalData::GetBigNum("transmigrationTotalRate", {1, 0}, {1, 0}), m);
     LocalData::SetBigNum("transmigrationTotalRate", total);
     transPower = TransPowerOf(total);
     SetHonor(BigNum::Add(honor, getHonor));
-    LocalData::SetBigNum("transmigrationGold", BigNum::Multiply(LocalData::GetBigNum("totalGold"),
-                                                                model.GlobalFloat("cashForReincarnated2")));
+    LocalData::SetBigNum("transmigrationGold",
+                         BigNum::Multiply(LocalData::GetBigNum("totalGold", {0, 0}, {0, 0}),
+                                          model.GlobalFloat("cashForReincarnated2")));
     ShowRate();
     const eng::DateTime now = eng::Clock::Current().LocalNow();
     LocalData::SetTime("transmigrationTime", now);

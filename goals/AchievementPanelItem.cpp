@@ -104,7 +104,7 @@ AchievementPanelItem::~AchievementPanelItem() {
 // ---- saved state ----
 
 int AchievementPanelItem::Ach_value() const {
-    return LocalData::GetInt(valueKey_);
+    return LocalData::GetInt(valueKey_, 0, LocalData::kCountLimit);
 }
 
 void AchievementPanelItem::SetAch_value(int value) {
@@ -112,7 +112,7 @@ void AchievementPanelItem::SetAch_value(int value) {
 }
 
 int AchievementPanelItem::Ach_level() const {
-    return std::clamp(LocalData::GetInt(levelKey_), 0, TopLevel());
+    return LocalData::GetInt(levelKey_, 0, TopLevel());
 }
 
 void AchievementPanelItem::SetAch_level(int level) {

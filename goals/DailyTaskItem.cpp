@@ -36,7 +36,7 @@ DailyTaskItem::DailyTaskItem(eng::Node* root, int slot, const DailyTask& record,
 DailyTaskItem::~DailyTaskItem() = default;
 
 int DailyTaskItem::Molecule() const {
-    return LocalData::GetInt(moleculeKey_);
+    return LocalData::GetInt(moleculeKey_, 0, LocalData::kCountLimit);
 }
 
 void DailyTaskItem::AddMolecule(int n) {
@@ -48,7 +48,7 @@ void DailyTaskItem::AddMolecule(int n) {
 }
 
 int DailyTaskItem::Denominator() const {
-    return LocalData::GetInt(denominatorKey_);
+    return LocalData::GetInt(denominatorKey_, 0, LocalData::kCountLimit);
 }
 
 bool DailyTaskItem::Rewarded() const {

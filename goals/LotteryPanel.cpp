@@ -1,5 +1,6 @@
 #include "goals/LotteryPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/GamePanel.h"
@@ -74,7 +75,8 @@ LotteryPanel::~LotteryPanel() {
 }
 
 int LotteryPanel::CoolingTime() const {
-    return LocalData::GetInt("incomeCoolingTime");
+    // Never past a whole cool-down, whatever the save or the clock left.
+    return LocalData::GetInt("incomeCoolingTime", 0, std::max(drawCD, 0));
 }
 void LotteryPanel::SetCoolingTime(int value) {
     LocalData::SetInt("incomeCoolingTime", value);

@@ -52,7 +52,7 @@ float Ratio(float value, float goal) {
 // The levels cleared, as the level map keeps them.
 int LevelID() {
     return View::instance && View::instance->levelPanel ? View::instance->levelPanel->LevelID()
-                                                        : LocalData::GetInt("level");
+                                                        : Model::ClearedLevels();
 }
 
 }  // namespace

@@ -83,21 +83,23 @@ TreasureChestPanel::~TreasureChestPanel() {
 // ---- properties ----
 
 int TreasureChestPanel::CommonTCCount() const {
-    return LocalData::GetInt("commonTCCount");
+    return LocalData::GetInt("commonTCCount", 0, std::max(maxCommonCount, 0));
 }
 void TreasureChestPanel::SetCommonTCCount(int value) {
     LocalData::SetInt("commonTCCount", value);
     DrawCountText();
 }
 int TreasureChestPanel::LuxuryTCCount() const {
-    return LocalData::GetInt("luxuryTCCount");
+    return LocalData::GetInt("luxuryTCCount", 0, std::max(static_cast<int>(diamondCount.size()) - 1, 0));
 }
 void TreasureChestPanel::SetLuxuryTCCount(int value) {
     LocalData::SetInt("luxuryTCCount", value);
     DrawPriceText(value);
 }
 int TreasureChestPanel::CoolingRemainintTime() const {
-    return LocalData::GetInt("commonTCCoolingTime");
+    const int longest =
+        commonCoolingTime.empty() ? 0 : *std::max_element(commonCoolingTime.begin(), commonCoolingTime.end());
+    return LocalData::GetInt("commonTCCoolingTime", 0, std::max(longest, 0));
 }
 void TreasureChestPanel::SetCoolingRemainintTime(int value) {
     LocalData::SetInt("commonTCCoolingTime", value);

@@ -33,7 +33,7 @@ int RowCount() {
 
 int LevelsCleared() {
     return View::instance && View::instance->levelPanel ? View::instance->levelPanel->LevelID()
-                                                        : LocalData::GetInt("level");
+                                                        : Model::ClearedLevels();
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ const ArenaReward* ArenaOverPanel::RewardFor(int rank) {
 void ArenaOverPanel::OpenPanel() {
     if (!transform || !View::instance) return;
     const ArenaPanel* arena = View::instance->arenaPanel;
-    const int rank = (arena ? arena->playerRank : LocalData::GetInt("ECompetitionPlayerRank")) + 1;
+    const int rank =
+        (arena ? arena->playerRank : LocalData::GetInt("ECompetitionPlayerRank", 0, ArenaRules::kRows - 1)) +
+        1;
     const ArenaReward* reward = RewardFor(rank);
     cashCount = reward ? reward->awardCash : 0;
     brickCount = reward ? reward->awardGold : 0;
@@ -60,7 +62,7 @@ void ArenaOverPanel::OnRewardClick() {
     if (!view) return;
     // Paid once: the reward belongs to a competition that is over and not yet cleared.
     if (ArenaPanel::Over()) {
-        const int rank = LocalData::GetInt("ECompetitionPlayerRank") + 1;
+        const int rank = LocalData::GetInt("ECompetitionPlayerRank", 0, ArenaRules::kRows - 1) + 1;
         const ArenaReward* reward = RewardFor(rank);
         LocalData::SetBool("arenaHasSignUp", false);
         LocalData::SetBool("arenaHasBegin", false);

@@ -175,7 +175,8 @@ void ArenaPanel::Grow(int64_t now) {
 // ---- hearts ----
 
 int ArenaPanel::NowHeart() const {
-    return LocalData::GetInt("arenaHeart");
+    // Bought hearts may stand above a full stock.
+    return LocalData::GetInt("arenaHeart", 0, LocalData::kCountLimit);
 }
 
 void ArenaPanel::SetNowHeart(int hearts) {
@@ -228,7 +229,7 @@ void ArenaPanel::InitRank() {
     if (!LocalData::GetBool("ECompetitionRankInit")) {
         DrawRank();
     } else {
-        playerRank = std::clamp(LocalData::GetInt("ECompetitionPlayerRank"), 0, maxListCount - 1);
+        playerRank = LocalData::GetInt("ECompetitionPlayerRank", 0, maxListCount - 1);
         if (!rowsLoaded_) {
             const std::vector<int> names = LocalData::GetIntArray("ECompetitionNameArray");
             const std::vector<int> powers = LocalData::GetIntArray("ECompetitionLevelArray");

@@ -84,7 +84,7 @@ void ArenaSignUpPanel::SignUp() {
     // The last competition's growth check is no start for this one's: its first check only notes the time.
     LocalData::SetString("arenaDiffTime", "0");
     LocalData::SetBool("arenaHasSignUp", true);
-    LocalData::SetInt("ECompetitionRunCount", LocalData::GetInt("ECompetitionRunCount") + 1);
+    LocalData::AddInt("ECompetitionRunCount", 1);
     ShowCountdown();
 }
 

@@ -1,6 +1,7 @@
 #include "battles/boss/WantedDetialPanel.h"
 
 #include <charconv>
+#include <optional>
 
 #include "battles/BattleLook.h"
 #include "battles/boss/BossBattlePanel.h"
@@ -49,13 +50,16 @@ WantedDetialPanel::WantedDetialPanel(eng::Node* r) : transform(r) {
 }
 
 int WantedDetialPanel::Hp(int id) {
-    const int stored = LocalData::GetInt(HpKey(id));
-    if (stored != 0) return stored;
-    if (IsDead(id)) return 0;
+    std::optional<int> full;
     if (const Model* model = Model::instance) {
         const auto it = model->wantedDic.find(id);
-        if (it != model->wantedDic.end()) return it->second.hp;
+        if (it != model->wantedDic.end()) full = it->second.hp;
     }
+    // The health left, at most the bounty's full health; 0 is never saved for a living bounty.
+    const int stored = LocalData::GetInt(HpKey(id), 0, full.value_or(LocalData::kCountLimit));
+    if (stored != 0) return stored;
+    if (IsDead(id)) return 0;
+    if (full) return *full;
     eng::log::Error("WantedDetialPanel: no bounty " + std::to_string(id));
     return 0;
 }
@@ -64,7 +68,7 @@ void WantedDetialPanel::SetHp(int id, int value) {
     LocalData::SetInt(HpKey(id), value);
     if (value > 0) return;
     LocalData::SetInt(DeathKey(id), 1);
-    LocalData::SetInt("wantedCompleteCount", LocalData::GetInt("wantedCompleteCount") + 1);
+    LocalData::AddInt("wantedCompleteCount", 1);
 }
 
 bool WantedDetialPanel::IsDead(int id) {
@@ -92,7 +96,7 @@ std::vector<std::string> WantedDetialPanel::CardIds(const std::string& list) {
 bool WantedDetialPanel::LimitReached() {
     const int limit = Model::instance ? Model::instance->GlobalInt("wantedDailyTimes") : 0;
     const std::string today = LocalData::ShortDateText(eng::Clock::Current().LocalNow());
-    return LocalData::GetString("wantedTime") == today && LocalData::GetInt("wantedCount") >= limit;
+    return LocalData::GetString("wantedTime") == today && LocalData::GetInt("wantedCount", 0, limit) >= limit;
 }
 
 void WantedDetialPanel::OpenPanel(const Wanted& record) {

@@ -49,7 +49,9 @@ WantedPanel::~WantedPanel() {
 }
 
 int WantedPanel::WantedCount() const {
-    return LocalData::GetInt("wantedCount");
+    const int limit =
+        Model::instance ? Model::instance->GlobalInt("wantedDailyTimes") : LocalData::kCountLimit;
+    return LocalData::GetInt("wantedCount", 0, limit);
 }
 
 void WantedPanel::SetWantedCount(int value) {

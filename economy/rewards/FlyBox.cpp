@@ -172,7 +172,7 @@ void FlyBox::OnClick() {
     StopFlight();
     Arm(kWait);
     LocalData::SetInt("flyBoxTime", static_cast<int>(kWait));
-    LocalData::SetInt("flyBoxReceiveCount", LocalData::GetInt("flyBoxReceiveCount") + 1);
+    LocalData::AddInt("flyBoxReceiveCount", 1);
 }
 
 void FlyBox::AdReward() {

@@ -30,6 +30,6 @@ void SignInPanel::SignIn() {
     wallet.SetGold(BigNum::Add(wallet.Gold(), rewardGold));
     wallet.SetDiamond(eng::SaturateToInt(static_cast<double>(wallet.Diamond()) + award[1]));
     LocalData::SetBool("todayIsSign", true);
-    LocalData::SetInt("signUpCount", LocalData::GetInt("signUpCount") + 1);
+    LocalData::AddInt("signUpCount", 1);
     EventCenter::Broadcast(EventName::SignIn, 1);
 }

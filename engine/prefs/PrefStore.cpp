@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -256,22 +257,36 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Access acces
                 std::string key = ColumnText(st, 0);
                 const std::string type = ColumnText(st, 1);
                 const int valueType = sqlite3_column_type(st, 2);
+                // A row edited past what its type holds is saved again in range (saturated), and a row whose
+                // value is not of its type is dropped, so one odd value never refuses the whole save; the
+                // readers then bring each key into its own range.
                 std::optional<Value> value;
+                std::string repair;
                 if (type == "int" && valueType == SQLITE_INTEGER) {
                     const sqlite3_int64 v = sqlite3_column_int64(st, 2);
-                    if (v >= INT32_MIN && v <= INT32_MAX) value = static_cast<int>(v);
+                    value = static_cast<int>(std::clamp<sqlite3_int64>(v, INT32_MIN, INT32_MAX));
+                    if (v < INT32_MIN || v > INT32_MAX) repair = std::to_string(v) + " is beyond an int";
                 } else if (type == "float" && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
                     const double v = sqlite3_column_double(st, 2);
-                    if (!(std::isfinite(v) && std::fabs(v) > FLT_MAX)) value = static_cast<float>(v);
+                    if (std::isfinite(v) && std::fabs(v) > FLT_MAX) {
+                        value = v > 0 ? FLT_MAX : -FLT_MAX;
+                        repair = std::to_string(v) + " is beyond a float";
+                    } else {
+                        value = static_cast<float>(v);
+                    }
                 } else if (type == "float" && valueType == SQLITE_NULL) {
                     value = NAN;  // SQLite keeps a NaN as NULL
                 } else if (type == "string" && valueType == SQLITE_TEXT) {
                     value = ColumnText(st, 2);
+                } else {
+                    repair = "its value is not of its type";
                 }
-                if (!value) {
-                    sqlite3_finalize(st);
-                    Fail(path, "holds an unreadable prefs row (key \"" + key + "\", type \"" + type + "\")");
+                if (!repair.empty()) {
+                    log::Warning("preference file \"" + path + "\": key \"" + key + "\" of type \"" + type +
+                                 "\": " + repair + (value ? "; saved again in range" : "; dropped"));
+                    store->pending_.insert_or_assign(key, value);
                 }
+                if (!value) continue;
                 store->values_.emplace(std::move(key), std::move(*value));
             }
             sqlite3_finalize(st);

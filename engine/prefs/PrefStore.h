@@ -56,9 +56,11 @@ class PrefStore {
 
     // Opens (creating when absent, with its folder) the SQLite file and loads every key. Throws
     // PrefStoreError naming the path when the file cannot be opened, is not a SQLite database, has a prefs
-    // table of another shape or holds a row it cannot read, or when the file or its folder is read-only (the
-    // journal files live beside it); such a file is left exactly as it was. Exclusive: throws PrefStoreInUse
-    // when another exclusive store holds the file.
+    // table of another shape or holds a row whose key is not text, or when the file or its folder is
+    // read-only (the journal files live beside it); such a file is left exactly as it was. Exclusive: throws
+    // PrefStoreInUse when another exclusive store holds the file. A row whose value is beyond its type (an
+    // int past 32 bits, a float past the float range) loads saturated and one whose value is not of its type
+    // is dropped, both warned and written so at the next commit.
     static std::unique_ptr<PrefStore> OpenFile(const std::string& path, Access access = Access::Shared);
     // A store that never touches disk (tests).
     static std::unique_ptr<PrefStore> InMemory();

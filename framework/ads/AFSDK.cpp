@@ -5,6 +5,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Services.h"
 #include "engine/prefs/PrefStore.h"
@@ -117,7 +118,7 @@ void AFSDK::Remain() {
 }
 
 void AFSDK::Timer() {
-    const int m = Store().GetInt(kTotalMins) + 1;
+    const int m = eng::ClampToInt(static_cast<int64_t>(Store().GetInt(kTotalMins)) + 1);
     Store().SetInt(kTotalMins, m);
     totalMins = m;
     for (size_t i = 0; i < kTimeLevels.size(); ++i) {
@@ -134,7 +135,7 @@ void AFSDK::ClickAds(AdsType type) {
     SendEvent(name, kUp, true);
     const std::string countKey = name + "_count";
     const int c = Store().GetInt(countKey);
-    Store().SetInt(countKey, c + 1);
+    Store().SetInt(countKey, eng::ClampToInt(static_cast<int64_t>(c) + 1));
     for (size_t i = 0; i < kClickLevels.size(); ++i)
         if (kClickLevels[i] == c) SendEvent(name + "_level_" + std::to_string(i + 1), kUp, false);
 }
@@ -164,7 +165,7 @@ eng::DateTime AFSDK::FirstLogin(const eng::DateTime& now) const {
 }
 
 void AFSDK::WatchFinish(const char* countKey, const char* valueEvent, const char* newUserPrefix) {
-    const int c = Store().GetInt(countKey) + 1;
+    const int c = eng::ClampToInt(static_cast<int64_t>(Store().GetInt(countKey)) + 1);
     Store().SetInt(countKey, c);
     SendEvent(valueEvent, {{"imputedValue", ValueText(c)}}, true);
     if (c != 5 && c != 10) return;

@@ -41,7 +41,7 @@ void AdsController::AdsCallback(AdPos adPos) {
     eng::IAnalytics& analytics = eng::Services::Analytics();
     const bool inters = adPos == AdPos::Online;
     const char* key = inters ? kIntersKey : kAdsKey;
-    LocalData::SetInt(key, LocalData::GetInt(key) + 1);
+    LocalData::AddInt(key, 1);
     analytics.AddUserProperty(key, 1);
     analytics.Track(inters ? "WatchInters" : "WatchAds", {{"Pos", PosName(adPos)}});
     if (AFSDK* af = AFSDK::instance) {

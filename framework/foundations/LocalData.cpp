@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/prefs/PrefStore.h"
@@ -57,6 +58,56 @@ std::vector<T> GetArray(const std::string& base) {
     return value;
 }
 
+// One warning per repaired key and run: a value saved again in range is read in range from then on, but a
+// key repaired on every read (an in-memory store) must not fill the log.
+void WarnRepaired(std::string_view key, const std::string& was, const std::string& now) {
+    static std::set<std::string, std::less<>> warned;
+    if (warned.find(key) != warned.end()) return;
+    warned.emplace(key);
+    eng::log::Warning("LocalData: saved value \"" + std::string(key) + "\" was " + was +
+                      ", outside what the game can hold; it reads and is saved as " + now);
+}
+
+std::string Text(const BigNum::Value& v) {
+    return "{" + std::to_string(v[0]) + ", " + std::to_string(v[1]) + "}";
+}
+
+// The largest weight with a unit mark, or -1 before the marks are loaded.
+int LastMark() {
+    const auto& marks = BigNum::Marks();
+    return marks.empty() ? -1 : marks.rbegin()->first;
+}
+
+// A stored big number as the game can hold it (see LocalData::GetBigNum).
+BigNum::Value Repaired(BigNum::Value v) {
+    float& m = v[0];
+    float& w = v[1];
+    const int last = LastMark();
+    if (!std::isfinite(m) || std::isnan(w)) return {0, 0};
+    if (m == 0) {
+        const bool shown = w >= 0 && w == std::trunc(w) && (last < 0 || w <= static_cast<float>(last));
+        return shown ? v : BigNum::Value{0, 0};
+    }
+    if (w < 0) {
+        // m x 1000^w with w below 0: at most four steps down keep anything of the mantissa.
+        m = w < -4 ? 0.f : static_cast<float>(m * std::pow(1000.0, std::trunc(w)));
+        return {m, 0};
+    }
+    const BigNum::Value largest{std::copysign(999.999f, m), static_cast<float>(last)};
+    if (std::isinf(w)) return last >= 0 ? largest : v;
+    w = std::trunc(w);
+    if (last >= 0 && w > static_cast<float>(last)) return largest;
+    // The game saves mantissas below 1000 (rounding can leave one at 1000, which arithmetic takes as it is);
+    // one far past that is damage, and reads as the largest mantissa of its weight rather than as the many
+    // weights more it would spell.
+    if (std::fabs(m) >= 1e6f) m = std::copysign(999.999f, m);
+    return v;
+}
+
+bool Same(const BigNum::Value& a, const BigNum::Value& b) {
+    return a[0] == b[0] && a[1] == b[1];
+}
+
 }  // namespace
 
 void LocalData::InitProjectCode(int projectCode) {
@@ -88,6 +139,23 @@ void LocalData::SetInt(std::string_view key, int value) {
 }
 int LocalData::GetInt(std::string_view key) {
     return Store().GetInt(StoreKey(key), 0);
+}
+
+int LocalData::GetInt(std::string_view key, int lo, int hi) {
+    const int v = GetInt(key);
+    const int in = std::clamp(v, lo, std::max(lo, hi));
+    if (in != v) {
+        WarnRepaired(key, std::to_string(v), std::to_string(in));
+        SetInt(key, in);
+    }
+    return in;
+}
+
+int LocalData::AddInt(std::string_view key, int delta, int lo, int hi) {
+    const int64_t sum = static_cast<int64_t>(GetInt(key, lo, hi)) + delta;
+    const int v = static_cast<int>(std::clamp<int64_t>(sum, lo, std::max(lo, hi)));
+    SetInt(key, v);
+    return v;
 }
 
 void LocalData::SetFloat(std::string_view key, float value) {
@@ -142,13 +210,34 @@ std::vector<float> LocalData::GetFloatArray(std::string_view key) {
 }
 
 void LocalData::SetBigNum(std::string_view key, const BigNum::Value& value) {
-    SetFloatArray(key, value);
+    // A non-finite value is refused by SetFloatArray (logged), not saved as 0.
+    const bool finite = std::isfinite(value[0]) && std::isfinite(value[1]);
+    SetFloatArray(key, finite ? InRange(value) : value);
+}
+
+BigNum::Value LocalData::InRange(const BigNum::Value& value) {
+    return Repaired(value);
 }
 
 BigNum::Value LocalData::GetBigNum(std::string_view key, const BigNum::Value& defaultValue) {
     if (!HasBigNum(key)) return defaultValue;
     const std::vector<float> stored = GetFloatArray(key);
-    return {stored[0], stored[1]};
+    const BigNum::Value v{stored[0], stored[1]};
+    const BigNum::Value in = Repaired(v);
+    if (!Same(in, v)) {
+        WarnRepaired(key, Text(v), Text(in));
+        SetBigNum(key, in);
+    }
+    return in;
+}
+
+BigNum::Value LocalData::GetBigNum(std::string_view key, const BigNum::Value& defaultValue,
+                                   const BigNum::Value& least) {
+    const BigNum::Value v = GetBigNum(key, defaultValue);
+    if (BigNum::CompareTo(v, least) >= 0) return v;
+    WarnRepaired(key, Text(v), Text(least));
+    SetBigNum(key, least);
+    return least;
 }
 
 bool LocalData::HasBigNum(std::string_view key) {
@@ -156,7 +245,7 @@ bool LocalData::HasBigNum(std::string_view key) {
     if (Store().GetInt(base, 0) != 2) return false;
     for (int i = 0; i < 2; ++i) {
         const auto v = Store().Get(base + std::to_string(i));
-        if (!v || !std::holds_alternative<float>(*v) || !std::isfinite(std::get<float>(*v))) return false;
+        if (!v || !std::holds_alternative<float>(*v)) return false;
     }
     return true;
 }

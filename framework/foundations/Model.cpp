@@ -1,5 +1,6 @@
 #include "framework/foundations/Model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -560,14 +561,36 @@ std::vector<float> Model::GlobalFloatList(std::string_view key) const {
 void Model::RestoreHavePropList() {
     const std::vector<int> ids = LocalData::GetIntArray("TCHavePropIdArray");
     const std::vector<int> counts = LocalData::GetIntArray("TCHavePropCountArray");
-    // Pair only as far as both arrays go; a count below 1 is no card.
-    for (size_t i = 0; i < ids.size() && i < counts.size(); ++i)
-        if (counts[i] >= 1) havePropList.push_back({ids[i], counts[i]});
+    // Pair only as far as both arrays go; a count below 1 is no card. An edited or damaged save is repaired
+    // (and saved so): ids no card of the table has are dropped, an id saved twice is one entry, and counts
+    // stay within the count limit.
+    bool repaired = false;
+    for (size_t i = 0; i < ids.size() && i < counts.size(); ++i) {
+        if (counts[i] < 1) continue;
+        if (!treasureChestPropDic.empty() && !treasureChestPropDic.count(ids[i])) {
+            repaired = true;
+            continue;
+        }
+        const auto same = std::find_if(havePropList.begin(), havePropList.end(),
+                                       [&](const std::array<int, 2>& e) { return e[0] == ids[i]; });
+        const int64_t count = static_cast<int64_t>(counts[i]) + (same != havePropList.end() ? (*same)[1] : 0);
+        const int kept = static_cast<int>(std::min<int64_t>(count, LocalData::kCountLimit));
+        repaired = repaired || same != havePropList.end() || kept != counts[i];
+        if (same != havePropList.end())
+            (*same)[1] = kept;
+        else
+            havePropList.push_back({ids[i], kept});
+    }
+    if (repaired) {
+        eng::log::Warning("Model: the saved cards held unknown ids, an id twice or a count past " +
+                          std::to_string(LocalData::kCountLimit) + "; saved again repaired");
+        SaveHavePropList();
+    }
 }
 
 void Model::SaveHavePropList() const {
     std::vector<int> ids, counts;
-    int total = 0;
+    int64_t total = 0;
     for (const auto& [id, count] : havePropList) {
         ids.push_back(id);
         counts.push_back(count);
@@ -576,7 +599,7 @@ void Model::SaveHavePropList() const {
     // Both arrays in one go, so they always describe the same list.
     LocalData::SetIntArray("TCHavePropIdArray", ids);
     LocalData::SetIntArray("TCHavePropCountArray", counts);
-    if (propCountChanged) propCountChanged(total);
+    if (propCountChanged) propCountChanged(eng::ClampToInt(total));
 }
 
 int Model::HavePropListAdd(int cardId) {
@@ -584,7 +607,8 @@ int Model::HavePropListAdd(int cardId) {
     bool found = false;
     for (auto& entry : havePropList) {
         if (entry[0] == cardId) {
-            count = ++entry[1];
+            entry[1] = std::min(entry[1], LocalData::kCountLimit - 1) + 1;
+            count = entry[1];
             found = true;
             break;
         }
@@ -609,6 +633,12 @@ int Model::TCHavePropListRemove(int index) {
     }
     SaveHavePropList();
     return left;
+}
+
+int Model::ClearedLevels() {
+    const int top = instance && !instance->chapterDic.empty() ? instance->chapterDic.rbegin()->first + 1
+                                                              : LocalData::kCountLimit;
+    return LocalData::GetInt("level", 0, top);
 }
 
 int64_t Model::GetNowTime() {

@@ -122,6 +122,10 @@ class Model {
     // Whole seconds from 1970-01-01 00:00:00 UTC to now.
     static int64_t GetNowTime();
 
+    // The saved count of levels cleared ("level"), 0 to every level of "Data/chapter" (any count while no
+    // Model is built), repaired as LocalData repairs.
+    static int ClearedLevels();
+
   private:
     explicit Model(const BuildOptions& options);
     void Load(const BuildOptions& options);

@@ -48,7 +48,7 @@ int TotalPower() {
     return WalletHooks::Power();
 }
 int LevelId() {
-    return LocalData::GetInt("level");
+    return Model::ClearedLevels();
 }
 
 }  // namespace
@@ -105,7 +105,8 @@ void Controller::SavePauseTimes() {
     const eng::DateTime now = eng::Clock::Current().LocalNow();
     LocalData::SetTime("offlineTime", now);
     const int64_t played = LocalData::SecondsSince("loginTime", now);
-    const int online = eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt("onlineTime")) + played);
+    const int online = eng::ClampToInt(
+        static_cast<int64_t>(LocalData::GetInt("onlineTime", 0, LocalData::kCountLimit)) + played);
     LocalData::SetInt("onlineTime", online);
     SendUserProperties(online);
 }
@@ -115,13 +116,13 @@ void Controller::SendUserProperties(int onlineTime) {
     a.SetUserProperty("Version", eng::Device::appVersion());
     a.SetUserProperty("Gold", BigNum::Show(WalletGold()));
     a.SetUserProperty("Diamond", WalletDiamond());
-    a.SetUserProperty("TotalGold", BigNum::Show(LocalData::GetBigNum("totalGold")));
-    a.SetUserProperty("TotalDiamond", LocalData::GetInt("totalDiamond"));
+    a.SetUserProperty("TotalGold", BigNum::Show(LocalData::GetBigNum("totalGold", {0, 0}, {0, 0})));
+    a.SetUserProperty("TotalDiamond", LocalData::GetInt("totalDiamond", 0, LocalData::kCountLimit));
     a.SetUserProperty("TotalPower", TotalPower());
-    a.SetUserProperty("Transmigration", LocalData::GetInt("transmigrationCount"));
-    a.SetUserProperty("FinishTarget", LocalData::GetInt("finishTargets"));
+    a.SetUserProperty("Transmigration", LocalData::GetInt("transmigrationCount", 0, LocalData::kCountLimit));
+    a.SetUserProperty("FinishTarget", LocalData::GetInt("finishTargets", 0, LocalData::kCountLimit));
     a.SetUserProperty("LevelID", LevelId());
-    a.SetUserProperty("Ads", LocalData::GetInt("ads"));
+    a.SetUserProperty("Ads", LocalData::GetInt("ads", 0, LocalData::kCountLimit));
     a.SetUserProperty("OnlineTime", onlineTime);
 }
 

@@ -218,8 +218,10 @@ void View::CheckpointSession() {
     lastCheckpoint_ = utc;
     const eng::DateTime now = eng::Clock::Current().LocalNow();
     const int64_t played = std::max<int64_t>(0, LocalData::SecondsSince("loginTime", now));
-    LocalData::SetInt("onlineTime",
-                      eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt("onlineTime")) + played));
+    LocalData::SetInt(
+        "onlineTime",
+        eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt("onlineTime", 0, LocalData::kCountLimit)) +
+                        played));
     LocalData::SetTime("loginTime", now);
     LocalData::SetTime("offlineTime", now);
 }

@@ -3,11 +3,11 @@
 #include "framework/foundations/LocalData.h"
 
 BigNum::Value WalletHooks::Gold() {
-    return gold ? gold() : LocalData::GetBigNum("gold");
+    return gold ? gold() : LocalData::GetBigNum("gold", {0, 0}, {0, 0});
 }
 
 int WalletHooks::Diamond() {
-    return diamond ? diamond() : LocalData::GetInt("diamond");
+    return diamond ? diamond() : LocalData::GetInt("diamond", 0, LocalData::kCountLimit);
 }
 
 int WalletHooks::Power() {
@@ -19,8 +19,8 @@ void WalletHooks::PayInterstitialDiamonds(int diamonds) {
         payInterstitialDiamonds(diamonds);
         return;
     }
-    LocalData::SetInt("diamond", LocalData::GetInt("diamond") + diamonds);
-    if (diamonds > 0) LocalData::SetInt("totalDiamond", LocalData::GetInt("totalDiamond") + diamonds);
+    LocalData::AddInt("diamond", diamonds);
+    if (diamonds > 0) LocalData::AddInt("totalDiamond", diamonds);
 }
 
 void WalletHooks::Clear() {

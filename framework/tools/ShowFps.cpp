@@ -38,7 +38,7 @@ void ShowFps::Update() {
     count += 1;
     deltaTime += eng::Time::deltaTime();
     if (deltaTime >= showTime) {
-        long long online = LocalData::GetInt("onlineTime");
+        long long online = LocalData::GetInt("onlineTime", 0, LocalData::kCountLimit);
         if (auto login = LocalData::GetTime("loginTime"))
             online += eng::Clock::Current().LocalNow().TotalSeconds() - login->TotalSeconds();
         strFpsInfo = Format(count, deltaTime, online);

@@ -178,16 +178,6 @@ TEST(PrefStoreFile, RefusesFilesItCannotReadAndLeavesThemUntouched) {
         {"prefs with an extra column",
          sqliteFile("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value, extra)")},
         {"prefs is a view", sqliteFile("CREATE VIEW prefs AS SELECT 1 AS key, 2 AS type, 3 AS value")},
-        {"int row holding text",
-         sqliteFile("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
-                    "('int','float','string')), value); INSERT INTO prefs VALUES('gold', 'int', 'lots')")},
-        {"int row out of range",
-         sqliteFile(
-             "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
-             "('int','float','string')), value); INSERT INTO prefs VALUES('gold', 'int', 5000000000)")},
-        {"float row beyond float",
-         sqliteFile("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
-                    "('int','float','string')), value); INSERT INTO prefs VALUES('gold', 'float', 1e300)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,6 +193,34 @@ TEST(PrefStoreFile, RefusesFilesItCannotReadAndLeavesThemUntouched) {
         }
         EXPECT_EQ(ReadBytes(path), before);
     }
+}
+
+TEST(PrefStoreFile, RowsBeyondTheirTypeOpenRepairedAndAreWrittenSoAtTheNextCommit) {
+    ScratchDir dir("idle_prefs_repair");
+    const std::string path = dir.File("save.db");
+    {
+        RawDb raw(path);
+        ASSERT_EQ(
+            raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+                     "('int','float','string')), value); INSERT INTO prefs VALUES"
+                     "('big', 'int', 2147483648), ('small', 'int', -5000000000), ('text', 'int', 'lots'),"
+                     "('empty', 'int', ''), ('huge', 'float', 1e308), ('tiny', 'float', -1e300),"
+                     "('word', 'float', 'x'), ('number', 'string', 5), ('fine', 'int', 7)"),
+            "");
+    }
+    auto store = PrefStore::OpenFile(path);
+    EXPECT_EQ(store->GetInt("big"), INT_MAX);
+    EXPECT_EQ(store->GetInt("small"), INT_MIN);
+    EXPECT_EQ(store->GetFloat("huge"), FLT_MAX);
+    EXPECT_EQ(store->GetFloat("tiny"), -FLT_MAX);
+    for (const char* dropped : {"text", "empty", "word", "number"})
+        EXPECT_FALSE(store->HasKey(dropped)) << dropped;
+    EXPECT_EQ(store->GetInt("fine"), 7);
+    store->Commit();
+    RawDb raw(path);
+    EXPECT_EQ(
+        raw.Text("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM prefs ORDER BY key)"),
+        "big=2147483647,fine=7,huge=3.40282346638529e+38,small=-2147483648,tiny=-3.40282346638529e+38");
 }
 
 TEST(PrefStoreFile, EmptyFileOpensAsANewStore) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "framework/foundations/LocalData.h"
+#include "tests/framework/foundations/FixtureAssets.h"
 
 namespace {
 
@@ -122,13 +124,110 @@ TEST_F(LocalDataTest, BigNumReadIsCheckedAgainstItsDefault) {
     LocalData::SetFloatArray("gold", std::vector<float>{5, 1, 2});
     EXPECT_EQ(LocalData::GetBigNum("gold", fallback), fallback);  // length 3
     store->SetInt("Project_xgoldFloatArray", 2);
-    store->SetFloat("Project_xgoldFloatArray1", std::numeric_limits<float>::infinity());
-    EXPECT_EQ(LocalData::GetBigNum("gold", fallback), fallback);  // not finite
+    store->SetFloat("Project_xgoldFloatArray0", 5);
     store->SetInt("Project_xgoldFloatArray1", 1);
     EXPECT_EQ(LocalData::GetBigNum("gold", fallback), fallback);  // element of another type
     LocalData::SetBigNum("gold", {2.5f, 3});
     EXPECT_EQ(LocalData::GetBigNum("gold", fallback), (BigNum::Value{2.5f, 3}));
     EXPECT_TRUE(LocalData::HasBigNum("gold"));
+}
+
+TEST_F(LocalDataTest, SavedIntsAreBroughtIntoTheirRangeAndSavedSoWithOneWarningPerKey) {
+    struct Case {
+        int saved, lo, hi, read;
+    };
+    const Case cases[] = {{-1, 0, 10, 0},       {-1000000, 0, 10, 0}, {INT_MIN, 0, 10, 0}, {11, 0, 10, 10},
+                          {INT_MAX, 0, 10, 10}, {7, 0, 10, 7},        {0, 0, 10, 0},       {10, 0, 10, 10},
+                          {5, 3, -2, 3} /* an empty range reads its low end */};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string key = "rangeCase" + std::to_string(n++);
+        SCOPED_TRACE(key + " saved " + std::to_string(c.saved));
+        store->SetInt("Project_x" + key, c.saved);
+        eng::LogCapture capture;
+        EXPECT_EQ(LocalData::GetInt(key, c.lo, c.hi), c.read);
+        EXPECT_EQ(store->GetInt("Project_x" + key), c.read) << "the repaired value is saved";
+        EXPECT_EQ(capture.Count(eng::LogLevel::Warning), c.saved == c.read ? 0 : 1);
+        // Damaged again in the same run: repaired again, warned no more.
+        store->SetInt("Project_x" + key, c.saved);
+        EXPECT_EQ(LocalData::GetInt(key, c.lo, c.hi), c.read);
+        EXPECT_EQ(capture.Count(eng::LogLevel::Warning), c.saved == c.read ? 0 : 1);
+        EXPECT_EQ(capture.Count(eng::LogLevel::Error), 0);
+    }
+}
+
+TEST_F(LocalDataTest, CountersSaturateInsteadOfWrapping) {
+    struct Case {
+        int saved, delta, hi, after;
+    };
+    const Case cases[] = {{INT_MAX, 1, LocalData::kCountLimit, LocalData::kCountLimit},
+                          {LocalData::kCountLimit, INT_MAX, LocalData::kCountLimit, LocalData::kCountLimit},
+                          {INT_MIN, -1, LocalData::kCountLimit, 0},
+                          {3, -5, LocalData::kCountLimit, 0},
+                          {INT_MAX - 1, 1, INT_MAX, INT_MAX},
+                          {4, 2, 10, 6}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string key = "counterCase" + std::to_string(n++);
+        SCOPED_TRACE(key);
+        store->SetInt("Project_x" + key, c.saved);
+        EXPECT_EQ(LocalData::AddInt(key, c.delta, 0, c.hi), c.after);
+        EXPECT_EQ(store->GetInt("Project_x" + key), c.after);
+    }
+}
+
+TEST_F(LocalDataTest, SavedBigNumbersReadAsTheGameCanHoldThem) {
+    {
+        FixtureAssets assets;  // unit marks up to weight 5
+        BigNum::LoadData();
+    }
+    eng::PrefStore::SetCurrent(store.get());
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        BigNum::Value saved, read;
+    };
+    const Case cases[] = {
+        {"a normal value", {2.5f, 3}, {2.5f, 3}},
+        {"zero", {0, 0}, {0, 0}},
+        {"a mantissa rounding left at 1000", {1000, 2}, {1000, 2}},
+        {"a NaN mantissa", {nan, 2}, {0, 0}},
+        {"an infinite mantissa", {inf, 1}, {0, 0}},
+        {"a negative infinite mantissa", {-inf, 1}, {0, 0}},
+        {"a NaN weight", {5, nan}, {0, 0}},
+        {"an infinite weight", {5, inf}, {999.999f, 5}},
+        {"a weight past the last mark", {3.4e38f, 3.4e38f}, {999.999f, 5}},
+        {"a weight just past the last mark", {1, 6}, {999.999f, 5}},
+        {"a fractional weight", {2, 1.5f}, {2, 1}},
+        {"a negative weight", {500, -1}, {0.5f, 0}},
+        {"a far negative weight", {500, -40}, {0, 0}},
+        {"a huge mantissa", {3.4e38f, 0}, {999.999f, 0}},
+        {"a huge negative mantissa", {-3.4e38f, 2}, {-999.999f, 2}},
+        {"zero at a weight past the marks", {0, 1e30f}, {0, 0}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string key = "bigCase" + std::to_string(n++);
+        // Written past LocalData, as an edited file loads.
+        store->SetInt("Project_x" + key + "FloatArray", 2);
+        store->SetFloat("Project_x" + key + "FloatArray0", c.saved[0]);
+        store->SetFloat("Project_x" + key + "FloatArray1", c.saved[1]);
+        EXPECT_EQ(LocalData::GetBigNum(key), c.read);
+        EXPECT_EQ(store->GetFloat("Project_x" + key + "FloatArray0"), c.read[0]) << "saved repaired";
+        EXPECT_EQ(store->GetFloat("Project_x" + key + "FloatArray1"), c.read[1]);
+        EXPECT_NE(BigNum::Show(LocalData::GetBigNum(key)).find_first_of("0123456789"), std::string::npos);
+    }
+    // A floor: multipliers never read below 1, amounts never below 0.
+    store->SetInt("Project_xmultiplierFloatArray", 2);
+    store->SetFloat("Project_xmultiplierFloatArray0", nan);
+    store->SetFloat("Project_xmultiplierFloatArray1", 0);
+    EXPECT_EQ(LocalData::GetBigNum("multiplier", {1, 0}, {1, 0}), (BigNum::Value{1, 0}));
+    store->SetFloat("Project_xamountFloatArray0", -3);
+    store->SetFloat("Project_xamountFloatArray1", 2);
+    store->SetInt("Project_xamountFloatArray", 2);
+    EXPECT_EQ(LocalData::GetBigNum("amount", {0, 0}, {0, 0}), (BigNum::Value{0, 0}));
+    EXPECT_EQ(LocalData::GetBigNum("amount"), (BigNum::Value{0, 0})) << "saved at the floor";
 }
 
 TEST_F(LocalDataTest, NonFiniteFloatsNeverReachTheStore) {
