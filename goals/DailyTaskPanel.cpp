@@ -53,22 +53,20 @@ void DailyTaskPanel::Shutdown() {
 
 void DailyTaskPanel::InitTask() {
     if (LocalData::GetBool("isInitDailyTask")) {
-        std::vector<int> left = allTask;
         bool valid = true;
         for (int slot = 0; slot < kSlots; ++slot) {
             chooseTask[slot] = LocalData::GetInt(DailyTaskItem::IdKey(slot));
-            const auto at = std::find(left.begin(), left.end(), chooseTask[slot]);
-            valid = valid && at != left.end();
-            if (at != left.end()) left.erase(at);
+            valid = valid && (allTask.empty() ||
+                              std::find(allTask.begin(), allTask.end(), chooseTask[slot]) != allTask.end());
         }
-        // Saved tasks the table does not hold, or one task in two slots (an edited save), are drawn anew.
-        if (valid || allTask.empty()) {
-            allTask = std::move(left);
+        // A saved task the table does not hold (an edited save) names nothing to do: the day is drawn anew.
+        if (valid) {
+            for (int slot = 0; slot < kSlots; ++slot) std::erase(allTask, chooseTask[slot]);
             return;
         }
         eng::log::Warning(
-            "DailyTaskPanel: the saved daily tasks name a task twice or one the table lacks; "
-            "today's tasks are drawn again");
+            "DailyTaskPanel: the saved daily tasks name one the table lacks; today's tasks are "
+            "drawn again");
     }
     LocalData::SetBool("isInitDailyTask", true);
     // The undrawn fixed ids stay the first entries of allTask, so the fixed slots take them in a random

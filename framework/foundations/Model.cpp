@@ -562,15 +562,10 @@ void Model::RestoreHavePropList() {
     const std::vector<int> ids = LocalData::GetIntArray("TCHavePropIdArray");
     const std::vector<int> counts = LocalData::GetIntArray("TCHavePropCountArray");
     // Pair only as far as both arrays go; a count below 1 is no card. An edited or damaged save is repaired
-    // (and saved so): ids no card of the table has are dropped, an id saved twice is one entry, and counts
-    // stay within the count limit.
+    // (and saved so): an id saved twice is one entry, and counts stay within the count limit.
     bool repaired = false;
     for (size_t i = 0; i < ids.size() && i < counts.size(); ++i) {
         if (counts[i] < 1) continue;
-        if (!treasureChestPropDic.empty() && !treasureChestPropDic.count(ids[i])) {
-            repaired = true;
-            continue;
-        }
         const auto same = std::find_if(havePropList.begin(), havePropList.end(),
                                        [&](const std::array<int, 2>& e) { return e[0] == ids[i]; });
         const int64_t count = static_cast<int64_t>(counts[i]) + (same != havePropList.end() ? (*same)[1] : 0);
@@ -582,7 +577,7 @@ void Model::RestoreHavePropList() {
             havePropList.push_back({ids[i], kept});
     }
     if (repaired) {
-        eng::log::Warning("Model: the saved cards held unknown ids, an id twice or a count past " +
+        eng::log::Warning("Model: the saved cards held an id twice or a count past " +
                           std::to_string(LocalData::kCountLimit) + "; saved again repaired");
         SaveHavePropList();
     }

@@ -24,17 +24,32 @@ namespace {
 
 // Saved ints that features read at start-up and in play as levels, counts, cool-downs, indices and ranks.
 const char* const kIntKeys[] = {
-    "awake_0_Level",       "awake_3_Level",       "profitItemLv_0",      "profitItemLv_3",
-    "level",               "diamond",             "totalDiamond",        "ads",
-    "commonTCCoolingTime", "commonTCCount",       "luxuryTCCount",       "incomeCoolingTime",
-    "wantedCount",         "arenaHeart",          "finishTargets",       "transmigrationCount",
-    "onlineTime",          "mainTaskIndex",       "achievement_level_0", "dailyTaskMolecule_0",
+    "awake_0_Level",
+    "awake_3_Level",
+    "profitItemLv_0",
+    "profitItemLv_3",
+    "level",
+    "diamond",
+    "totalDiamond",
+    "ads",
+    "commonTCCoolingTime",
+    "commonTCCount",
+    "luxuryTCCount",
+    "incomeCoolingTime",
+    "wantedCount",
+    "arenaHeart",
+    "finishTargets",
+    "transmigrationCount",
+    "onlineTime",
+    "mainTaskIndex",
+    "achievement_level_0",
+    "dailyTaskMolecule_0",
 };
 // Saved ints only moved when their event comes (a gain, a purchase, a win): edited as well, so that no start
 // trips over them, but read only by that event.
-const char* const kEventCounterKeys[] = {"profitItemExtraPower_0", "flyBoxReceiveCount", "signUpCount",
-                                         "transmigrationCountDay", "investmentCount",    "wantedCompleteCount",
-                                         "achievement_value_0",    "ECompetitionPlayerRank"};
+const char* const kEventCounterKeys[] = {
+    "profitItemExtraPower_0", "flyBoxReceiveCount",  "signUpCount",         "transmigrationCountDay",
+    "investmentCount",        "wantedCompleteCount", "achievement_value_0", "ECompetitionPlayerRank"};
 // Saved big numbers (two floats each).
 const char* const kBigNumKeys[] = {"gold",
                                    "totalGold",
@@ -45,8 +60,8 @@ const char* const kBigNumKeys[] = {"gold",
                                    "profitItemUpLvCost_0",
                                    "promotionBuffCount"};
 // Saved moments and names.
-const char* const kStringKeys[] = {"offlineTime", "loginTime", "transmigrationTime", "wantedTime",
-                                   "arenaDiffTime", "playerName"};
+const char* const kStringKeys[] = {"offlineTime", "loginTime",     "transmigrationTime",
+                                   "wantedTime",  "arenaDiffTime", "playerName"};
 
 class IdlegameSaveRepair : public ::testing::Test {
   protected:
@@ -58,10 +73,10 @@ class IdlegameSaveRepair : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     int Run(const fs::path& save, const std::string& clock, int seconds) {
-        return testfiles::RunGame(IDLEGAME_EXE, dir,
-                                  "--save '" + save.string() + "' --clock '" + clock + "' --seconds " +
-                                      std::to_string(seconds),
-                                  err);
+        return testfiles::RunGame(
+            IDLEGAME_EXE, dir,
+            "--save '" + save.string() + "' --clock '" + clock + "' --seconds " + std::to_string(seconds),
+            err);
     }
 
     // A save past the opening story and the tutorial with every feature unlocked, so every panel reads its
@@ -175,19 +190,23 @@ TEST_F(IdlegameSaveRepair, EveryEditedValueIsRepairedAndThePlayGoesOn) {
          Row("TCHavePropIdArrayIntArray", "int", "4") + Row("TCHavePropIdArrayIntArray0", "int", "99999") +
              Row("TCHavePropIdArrayIntArray1", "int", "-5") + Row("TCHavePropIdArrayIntArray2", "int", "0") +
              Row("TCHavePropIdArrayIntArray3", "int", "0") + Row("TCHavePropCountArrayIntArray", "int", "4") +
-             Row("TCHavePropCountArrayIntArray0", "int", "3") + Row("TCHavePropCountArrayIntArray1", "int", "2147483647") +
+             Row("TCHavePropCountArrayIntArray0", "int", "3") +
+             Row("TCHavePropCountArrayIntArray1", "int", "2147483647") +
              Row("TCHavePropCountArrayIntArray2", "int", "2147483647") +
              Row("TCHavePropCountArrayIntArray3", "int", "2147483647"),
          [](eng::PrefStore& s) {
-             EXPECT_EQ(s.GetInt("Project_xTCHavePropIdArrayIntArray"), 1) << "unknown ids dropped, card 0 kept once";
-             EXPECT_EQ(s.GetInt("Project_xTCHavePropIdArrayIntArray0"), 0);
-             EXPECT_LE(s.GetInt("Project_xTCHavePropCountArrayIntArray0"), LocalData::kCountLimit);
+             EXPECT_EQ(s.GetInt("Project_xTCHavePropIdArrayIntArray"), 3) << "card 0 kept once";
+             EXPECT_EQ(s.GetInt("Project_xTCHavePropIdArrayIntArray2"), 0);
+             EXPECT_EQ(s.GetInt("Project_xTCHavePropCountArrayIntArray2"), LocalData::kCountLimit);
          }},
         {"garbage array lengths and ranking",
-         Row("TCHavePropIdArrayIntArray", "int", "-1") + Row("TCHavePropCountArrayIntArray", "int", "2147483648") +
-             Row("ECompetitionNameArrayIntArray", "int", "3") + Row("ECompetitionNameArrayIntArray0", "int", "-7") +
-             Row("ECompetitionRankInitBool", "string", "'True'") + Row("ECompetitionLevelArrayIntArray", "int", "-1") +
-             Row("dailyTaskId_0", "int", "99999") + Row("isInitDailyTaskBool", "string", "'True'"),
+         Row("TCHavePropIdArrayIntArray", "int", "-1") +
+             Row("TCHavePropCountArrayIntArray", "int", "2147483648") +
+             Row("ECompetitionNameArrayIntArray", "int", "3") +
+             Row("ECompetitionNameArrayIntArray0", "int", "-7") +
+             Row("ECompetitionRankInitBool", "string", "'True'") +
+             Row("ECompetitionLevelArrayIntArray", "int", "-1") + Row("dailyTaskId_0", "int", "99999") +
+             Row("isInitDailyTaskBool", "string", "'True'"),
          nullptr},
     };
     for (const Case& c : cases) {

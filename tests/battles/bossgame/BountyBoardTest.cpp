@@ -259,6 +259,8 @@ TEST_F(BountyBoard, APosterAboveIdNineKeepsTheTemplateLayoutAndDoesNotSwing) {
 }
 
 TEST_F(BountyBoard, TheBossStrikesEveryThreeSecondsAndADefeatKeepsTheRemainder) {
+    // A bounty the team cannot beat in one fight.
+    Model::instance->wantedDic.at(0).hp = 2000000000;
     game->SetSavedInt("wanted_0_hp", 2000000000);
     OpenBoard();
     EnterFight(0);
