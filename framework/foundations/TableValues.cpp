@@ -77,8 +77,18 @@ std::vector<Rule>& TheRules() {
          {"type", -1, 1001, 1001}},
         {"Data/achiv", "awardUp", Kind::AtLeast, 0, 0, -1, "a reward", {}},
         {"Data/achiv", "awardType", Kind::Within, 1, 6, -1, "the award type", {}},
-        {"Data/unlock", "type", Kind::Within, 0, 3, -1, "the condition type", {}},
-        {"Data/unlock", "condition", Kind::AtLeast, 0, 0, 0, "the condition's amount", {}},
+        // Type 0 never unlocks (the features that the character cards open); 1 to 4 compare a count or gold.
+        {"Data/unlock", "type", Kind::Within, 0, 4, -1, "the condition type", {}},
+        {"Data/unlock", "condition", Kind::AtLeast, 0, 0, 0, "the condition's amount", {"type", -1, 1, 4}},
+        {"Data/unlock", "condition", Kind::Whole, 0, kAny, -1, "the count to pass", {"type", -1, 1, 2}},
+        {"Data/unlock",
+         "condition",
+         Kind::Whole,
+         0,
+         kAny,
+         -1,
+         "the tutorial step to pass",
+         {"type", -1, 4, 4}},
         {"Data/unlock", "condition", Kind::Above, 0, 0, 0, "the gold it needs", {"type", -1, 3, 3}},
         {"Data/count", "id", Kind::Unique, 0, 0, -1, "the row id", {}},
         {"Data/count", "parm", Kind::AtLeast, 0, 0, -1, "the weight", {}},
@@ -231,6 +241,10 @@ void TableValues::Collect(std::string_view table, const nlohmann::json& row, int
             case Kind::AtLeast:
             case Kind::Within:
             case Kind::Whole: {
+                if (value.is_string() && !TextParse::ParseFloatList(value.get<std::string>()))
+                    throw ConfigError(
+                        file, line,
+                        field + " must be a number (or numbers joined by \"#\"), not " + value.dump());
                 std::vector<double> numbers;
                 Numbers(value, rule.element, numbers);
                 for (double n : numbers)

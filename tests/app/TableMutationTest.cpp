@@ -233,8 +233,9 @@ TEST_P(TableMutation, ABrokenTableNeverStartsAGame) {
 INSTANTIATE_TEST_SUITE_P(ShippedTables, TableMutation, ::testing::ValuesIn(ShippedTables()),
                          [](const auto& info) { return info.param; });
 
-// One value a table rule refuses: the row on `line` of Data/<table>.json gets `value` (JSON) in `field`, or
-// (table "global") the setting `field` gets the text `value`, or (keep > 0) only the first `keep` rows stay.
+// One value a table rule refuses: the row on `line` of Data/<table>.json gets `value` (JSON) in `field` (no
+// field: `value` is an object of fields), or (table "global") the setting `field` gets the text `value`, or
+// (keep > 0) only the first `keep` rows stay.
 // The start stops naming `errorLine` (0: the changed line) and giving `reason`.
 struct ValueMutation {
     const char* table;
@@ -302,7 +303,12 @@ const ValueMutation kValueMutations[] = {
     {"mainTask", 2, "guide", "3", "field \"guide\" (where the go-to button leads) must be from 0 to 2"},
     {"dailyTask", 2, "compId", "11", "field \"compId\" (the business counted, 10 any) must be from 0 to 10"},
     {"achiv", 2, "awardType", "7", "field \"awardType\" (the award type) must be from 1 to 6"},
-    {"unlock", 2, "type", "4", "field \"type\" (the condition type) must be from 0 to 3"},
+    {"unlock", 2, "type", "5", "field \"type\" (the condition type) must be from 0 to 4"},
+    {"unlock", 5, "condition", "\"2.5\"", "field \"condition\" (the count to pass) must be a whole number"},
+    {"unlock", 5, "", R"({"type":4,"condition":"2.5"})",
+     "field \"condition\" (the tutorial step to pass) must be a whole number"},
+    {"unlock", 5, "condition", "\"abc\"", "field \"condition\"[0] (the condition's amount) must be a number"},
+    {"mainTask", 2, "param", "\"two\"", "field \"param\" (the businesses to open) must be a number"},
     {"guide", 2, "type", "10", "field \"type\" (the step type) must be from 0 to 9"},
     {"chapter", 2, "type", "3", "field \"type\" (the level kind (1 level, 2 boss)) must be from 1 to 2"},
     {"chapter", 2, "award", "[4,10]", "field \"award\"[0] (the reward type) must be from 0 to 3"},
@@ -398,6 +404,8 @@ std::string Mutated(const std::string& text, const ValueMutation& m, int& line) 
     if (!row.is_object()) return "";
     if (std::string(m.table) == "global")
         row["param1"] = m.value;
+    else if (*m.field == '\0')
+        row.update(nlohmann::ordered_json::parse(m.value));  // several fields at once
     else
         row[m.field] = nlohmann::ordered_json::parse(m.value);
     l = row.dump() + l.substr(end + 1);
