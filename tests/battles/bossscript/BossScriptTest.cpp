@@ -46,7 +46,9 @@ class BossScript : public ::testing::Test {
         std::string err;
         ASSERT_EQ(RunGame(dir, "--save '" + save.string() + "' --script boot.txt", err), 0) << err;
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        if (!std::getenv("IDLE_KEEP_SHOTS")) fs::remove_all(dir);
+    }
 
     // Changes the save between runs.
     void Prepare(const std::function<void(eng::PrefStore&)>& change) {

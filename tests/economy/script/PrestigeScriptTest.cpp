@@ -74,7 +74,7 @@ TEST(PrestigeScript, StrengthenShopTargetsAndATransmigrationEndToEnd) {
 
     eng::PrefStore::SetCurrent(nullptr);
     store.reset();
-    fs::remove_all(dir);
+    if (!std::getenv("IDLE_KEEP_SHOTS")) fs::remove_all(dir);
 }
 
 }  // namespace

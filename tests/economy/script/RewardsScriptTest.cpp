@@ -52,7 +52,9 @@ class RewardsScript : public ::testing::Test {
         fs::create_directories(dir);
         save = dir / "save.db";
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        if (!std::getenv("IDLE_KEEP_SHOTS")) fs::remove_all(dir);
+    }
 
     void Play(const char* script, const char* clock) {
         const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(IDLEGAME_EXE) +
