@@ -233,4 +233,42 @@ TEST_F(IdlegameSaveRepair, EveryEditedValueIsRepairedAndThePlayGoesOn) {
     }
 }
 
+TEST_F(IdlegameSaveRepair, CountersAtTheirExtremesSaturateWhenPlayMovesThem) {
+    const fs::path save = PlayedSave();
+    ASSERT_FALSE(HasFailure());
+    Exec(save,
+         Row("ads", "int", "2147483647") + Row("diamond", "int", "2147483647") +
+             Row("totalDiamond", "int", "2147483647") + Row("level", "int", "-2147483648") +
+             Row("commonTCCount", "int", "-2147483648") + Row("commonTCCoolingTime", "int", "-2147483648") +
+             Row("incomeCoolingTime", "int", "-2147483648") + Row("lotteryFreeBool", "string", "'False'") +
+             "INSERT OR REPLACE INTO prefs VALUES('rewardAdsCount', 'int', 2147483647);");
+    // A spin of the wheel for a video, then the free common chest.
+    const fs::path script = dir / "play.txt";
+    testfiles::WriteAll(
+        script,
+        "wait 6\n"
+        "tap Canvas/gamePanel(Clone)/top/lotteryBtn\nwait 0.6\n"
+        "tap Canvas/gamePanel(Clone)/lotteryPanel(Clone)/adBtn\nwait 8.5\n"
+        "tap Canvas/rewardPanel(Clone)/confrim\nwait 1\n"
+        "tap Canvas/gamePanel(Clone)/lotteryPanel(Clone)/closeBtn\nwait 0.6\n"
+        "tap Canvas/gamePanel(Clone)/bottom/shop\nwait 0.6\n"
+        "tap Canvas/gamePanel(Clone)/shopPanel(Clone)/treasureChestPanel(Clone)/commonBtn\nwait 0.6\n"
+        "tap Canvas/rewardPanel(Clone)/confrim\nwait 1\nquit\n");
+    ASSERT_EQ(testfiles::RunGame(IDLEGAME_EXE, dir,
+                                 "--save '" + save.string() + "' --clock '2027-01-10 10:01:30' --script '" +
+                                     script.string() + "'",
+                                 err),
+              0)
+        << err;
+    EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+    auto store = eng::PrefStore::OpenFile(save.string());
+    EXPECT_EQ(store->GetInt("Project_xads"), LocalData::kCountLimit) << "the video counted, saturated";
+    EXPECT_EQ(store->GetInt("rewardAdsCount"), INT_MAX);
+    EXPECT_EQ(store->GetInt("Project_xdiamond"), LocalData::kCountLimit);
+    EXPECT_EQ(store->GetInt("Project_xlevel"), 0);
+    EXPECT_EQ(store->GetInt("Project_xcommonTCCount"), 1) << "one chest opened from the repaired 0";
+    EXPECT_GT(store->GetInt("Project_xcommonTCCoolingTime"), 0) << "the chest cools down again";
+    EXPECT_GT(store->GetInt("Project_xincomeCoolingTime"), 0) << "the wheel spun and cools down again";
+}
+
 }  // namespace
