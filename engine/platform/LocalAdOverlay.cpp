@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Captions.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -28,7 +29,8 @@ Text* AddLabel(Node* parent, const char* name, Vec2 at, Vec2 size, int fontSize,
     n->anchoredPosition = at;
     n->sizeDelta = size;
     Text* t = n->AddComponent<Text>();
-    t->text = std::move(text);
+    // The product's words are fixed captions: in the device's script like the templates' (engine/ui/Captions.h).
+    t->text = Captions::Shown(text);
     t->fontSize = fontSize;
     t->alignment = TextAnchor::MiddleCenter;
     t->color = color;
