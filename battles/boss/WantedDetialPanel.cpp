@@ -40,6 +40,8 @@ WantedDetialPanel::WantedDetialPanel(eng::Node* r) : transform(r) {
     diamond = &eng::Bind<eng::Text>(r, "diamond/Text");
     normal = &eng::Bind<eng::Text>(r, "normal/Text");
     advance = &eng::Bind<eng::Text>(r, "advance/Text");
+    advancePicture = &eng::Bind<eng::Image>(r, "advance/Image");
+    normalPicture = &eng::Bind<eng::Image>(r, "normal/Image");
     rate = &eng::Bind<eng::Text>(r, "slider/rate");
     damaged = &eng::Bind<eng::Text>(r, "slider/Text");
     gray = eng::BindNode(r, "challengeBtn/gray");
@@ -120,8 +122,11 @@ void WantedDetialPanel::OpenPanel(const Wanted& record) {
     }
     const int gems = record.award.empty() ? 0 : record.award[0];
     diamond->text = "+" + std::to_string(gems);
-    advance->text = "+" + std::to_string(CardIds(record.card1).size());
-    normal->text = "+" + std::to_string(CardIds(record.card2).size());
+    const std::vector<std::string> advanced = CardIds(record.card1), normals = CardIds(record.card2);
+    advance->text = "+" + std::to_string(advanced.size());
+    normal->text = "+" + std::to_string(normals.size());
+    ShowCard(*advancePicture, advanced);
+    ShowCard(*normalPicture, normals);
     const int hp = Hp(record.id);
     damaged->text = eng::Format("{0}/{1}", hp, record.hp);
     // In float: a table row without hit points shows an empty bar, not a division by zero.
@@ -130,6 +135,14 @@ void WantedDetialPanel::OpenPanel(const Wanted& record) {
     rate->text =
         eng::Format("{0}{1:F2}%", battles::Text(kRateTextId), (1.0 - static_cast<double>(fill)) * 100);
     if (View::instance) View::instance->OpenPanel(transform.get(), PanelAnim::OpenType::Type_1);
+}
+
+void WantedDetialPanel::ShowCard(eng::Image& picture, const std::vector<std::string>& ids) {
+    // CardIds keeps only ids of known cards.
+    const Propbar* card =
+        ids.empty() ? nullptr : &Model::instance->treasureChestPropDic.at(std::stoi(ids[0]));
+    picture.node()->SetActive(card != nullptr);
+    if (card) picture.sprite = battles::AtlasSprite("card" + std::to_string(card->character));
 }
 
 void WantedDetialPanel::ClosePanel() {

@@ -35,6 +35,8 @@ class WantedDetialPanel {
     static bool IsDead(int wantedId);
     // The card ids of a "#"-separated list that are cards of "Data/item" (empty entries dropped).
     static std::vector<std::string> CardIds(const std::string& list);
+    // Shows the first of the cards on the picture, or hides it when there is none.
+    static void ShowCard(eng::Image& picture, const std::vector<std::string>& ids);
     // Today's challenges have reached "wantedDailyTimes".
     static bool LimitReached();
 
@@ -43,6 +45,8 @@ class WantedDetialPanel {
     eng::Ref<eng::SkeletonFigure> boss;
     eng::Ref<eng::Text> name, des, diamond, normal, advance, rate, damaged;
     eng::Ref<eng::Node> gray;
+    // The pictures of the first advanced and normal card the bounty pays, inside their frames.
+    eng::Ref<eng::Image> advancePicture, normalPicture;
     std::array<eng::Ref<eng::Node>, 5> stars;
     std::optional<Wanted> wanted;
 

@@ -40,6 +40,7 @@ inline constexpr uint32_t Shadow = 1u << 10;
 inline constexpr uint32_t SkeletonFigure = 1u << 11;
 inline constexpr uint32_t ParticleEffect = 1u << 12;
 inline constexpr uint32_t Camera = 1u << 13;
+inline constexpr uint32_t Button = 1u << 14;
 // Not a class: set on a node while one of its live components may still have an Update of its own (the
 // update walk skips subtrees without it; see Node::subtreeKinds).
 inline constexpr uint32_t Updates = 1u << 31;

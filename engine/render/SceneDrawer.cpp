@@ -13,6 +13,7 @@
 #include "engine/render/TriangleSplit.h"
 #include "engine/render/UvBounds.h"
 #include "engine/res/SpriteCatalog.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -360,6 +361,8 @@ void SceneDrawer::DrawImage(const Image& image, float alpha) {
         DrawImageShape(image, toScreen, sh->effectDistance, sc, gray, false);
     }
     Color col = image.color;
+    // A button that cannot be pressed shows it on its own image.
+    if (const Button* button = n.GetComponent<Button>()) col = button->Tint(col);
     col.a *= alpha;
     DrawImageShape(image, toScreen, {0, 0}, col, gray, true);
 }

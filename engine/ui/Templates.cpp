@@ -507,6 +507,7 @@ void ReadShadow(JsonFields& f, const Layer&, Node* n, Build&) {
 void ReadButton(JsonFields& f, const Layer&, Node* n, Build&) {
     auto* btn = GetOrAdd<Button>(n);
     btn->interactable = f.Bool("interactable", btn->interactable);
+    btn->disabledColor = f.Colour("disabledColor", btn->disabledColor);
 }
 
 void ReadToggleGroup(JsonFields& f, const Layer&, Node* n, Build&) {

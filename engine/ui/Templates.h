@@ -16,7 +16,7 @@
 //                 preserveAspect
 //   "text"        style, text, fontSize, alignment (upperLeft .. lowerRight), richText, lineSpacing, color,
 //                 material, raycastTarget
-//   "button"      interactable                 "toggleGroup"  allowSwitchOff
+//   "button"      interactable, disabledColor  "toggleGroup"  allowSwitchOff
 //   "toggle"      isOn, interactable, group (path to a node with a toggleGroup)
 //   "slider"      minValue, maxValue, value, fillRect (path)
 //   "scroll"      vertical, horizontal, content (path), viewport (path)

@@ -7,10 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "battles/BattleLook.h"
 #include "battles/GridDrag.h"
 #include "battles/RoleItem.h"
 #include "battles/boss/BossBattlePanel.h"
+#include "battles/boss/WantedDetialPanel.h"
 #include "battles/boss/WantedPanel.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Templates.h"
 #include "framework/foundations/Model.h"
@@ -134,6 +137,36 @@ TEST_F(BountyBoard, TheFirstOpeningPinsTheLowestLevelAndACloseMidFightStoresNoth
     EXPECT_FALSE(battle.IsOpen());
     EXPECT_EQ(game->SavedInt("wanted_0_hp"), 0) << "an abandoned fight stores nothing";
     EXPECT_EQ(game->SavedInt("wantedDeath_0"), 0);
+}
+
+TEST_F(BountyBoard, TheDetailShowsThePicturesOfTheCardsItPays) {
+    struct Case {
+        int wanted;
+        const char* advanced;  // the picture of the first advanced card, "" for none shown
+        const char* normal;
+    };
+    // Bounty 0 pays cards 30 and 0 (both the first business's), bounty 1 cards 33 and 7.
+    for (const Case& c : {Case{0, "card0", "card0"}, Case{1, "card3", "card7"}}) {
+        SCOPED_TRACE(c.wanted);
+        View::instance->wantedDetialPanel->OpenPanel(Model::instance->wantedDic.at(c.wanted));
+        game->RunSeconds(0.5);
+        for (auto [path, sprite] :
+             {std::pair{"/advance/Image", c.advanced}, std::pair{"/normal/Image", c.normal}}) {
+            eng::Node* picture = game->Find(std::string(kDetail) + path);
+            ASSERT_TRUE(picture && picture->activeInHierarchy()) << path;
+            EXPECT_EQ(picture->GetComponent<eng::Image>()->sprite, battles::AtlasSprite(sprite)) << path;
+        }
+        EXPECT_EQ(game->Text(std::string(kDetail) + "/advance/Text"), "+1");
+        View::instance->wantedDetialPanel->ClosePanel();
+        game->RunSeconds(0.5);
+    }
+    // A bounty that pays no normal card shows no picture in that frame.
+    Wanted none = Model::instance->wantedDic.at(0);
+    none.card2 = "";
+    View::instance->wantedDetialPanel->OpenPanel(none);
+    game->RunSeconds(0.5);
+    EXPECT_FALSE(game->Find(std::string(kDetail) + "/normal/Image")->activeSelf());
+    EXPECT_EQ(game->Text(std::string(kDetail) + "/normal/Text"), "+0");
 }
 
 TEST_F(BountyBoard, ARestartAfterAClearedLevelShowsTheNextOneAndANewDayClearsTheCounter) {

@@ -18,6 +18,7 @@
 #include "engine/res/MaterialCatalog.h"
 #include "engine/res/Resources.h"
 #include "engine/res/SpriteCatalog.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -162,6 +163,42 @@ TEST_F(SceneDrawerTest, HiddenNodesAndFadedGroupsDrawNothing) {
     EXPECT_TRUE(Near(At(0, 0), {0, 0, 0}));
     EXPECT_TRUE(Near(At(200, 0), {0, 0, 0}));
     EXPECT_TRUE(Near(At(-200, 0), {128, 128, 128}, 4)) << "colour x canvas-group alpha";
+}
+
+TEST_F(SceneDrawerTest, AButtonThatCannotBePressedDrawsItsImageGreyed) {
+    // White boxes on black: 255 as they are, 0.78 x 0.5 x 255 = 99 greyed.
+    struct Case {
+        const char* name;
+        bool interactable;
+        bool groupInteractable;
+        Color disabledColor;
+        int expected;
+    };
+    const Case cases[] = {
+        {"pressable", true, true, Button::kDisabledColor, 255},
+        {"not interactable", false, true, Button::kDisabledColor, 99},
+        {"under a group that takes no taps", true, false, Button::kDisabledColor, 99},
+        {"a look of its own", false, true, Color::White(), 255},
+    };
+    float x = -400;
+    std::vector<std::pair<const Case*, float>> placed;
+    for (const Case& c : cases) {
+        Node* holder = canvas->CreateChild(c.name);
+        holder->AddComponent<CanvasGroup>()->interactable = c.groupInteractable;
+        Image* img = Box(holder, "btn", x, 0, 120, 120, Color::White());
+        auto* button = img->node()->AddComponent<Button>();
+        button->interactable = c.interactable;
+        button->disabledColor = c.disabledColor;
+        Box(img->node(), "label", 0, 0, 20, 20, Color::White());
+        placed.push_back({&c, x});
+        x += 250;
+    }
+    Draw();
+    for (const auto& [c, at] : placed) {
+        SCOPED_TRACE(c->name);
+        EXPECT_TRUE(Near(At(at + 40, 0), {c->expected, c->expected, c->expected}, 4));
+        EXPECT_TRUE(Near(At(at, 0), {255, 255, 255})) << "only the button's own image is tinted";
+    }
 }
 
 TEST_F(SceneDrawerTest, MirroredAndRotatedNodesFollowTheirTransform) {
