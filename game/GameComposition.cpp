@@ -16,6 +16,7 @@
 #include "battles/VictoryPanel.h"
 #include "battles/arena/ArenaOverPanel.h"
 #include "battles/arena/ArenaPanel.h"
+#include "battles/arena/ArenaRules.h"
 #include "battles/arena/ArenaSignUpPanel.h"
 #include "battles/arena/BuyHeartWindow.h"
 #include "battles/boss/BossBattlePanel.h"
@@ -226,7 +227,7 @@ void GameComposition::BuildProfilePanel() {
 
 // A new day's writes, each until its owner's property exists.
 void GameComposition::NewDay() {
-    if (view_.arenaPanel) view_.arenaPanel->SetNowHeart(View::kFullHearts);
+    if (view_.arenaPanel) view_.arenaPanel->SetNowHeart(ArenaRules::kFullHearts);
     if (view_.treasureChestPanel) {
         view_.treasureChestPanel->SetCommonTCCount(0);
         view_.treasureChestPanel->SetLuxuryTCCount(0);

@@ -30,14 +30,14 @@ ArenaItem::ArenaItem(eng::Node* row, int i) : transform(row), index(i) {
 
 void ArenaItem::RushItem() {
     ArenaPanel* arena = View::instance ? View::instance->arenaPanel : nullptr;
-    if (!arena || index < 0 || index >= static_cast<int>(arena->rankArray.size())) return;
-    const std::array<int, 2>& row = arena->rankArray[index];
+    if (!arena || index < 0 || index >= static_cast<int>(arena->state.rankArray.size())) return;
+    const std::array<int, 2>& row = arena->state.rankArray[index];
     power = row[1];
     rankText->text = std::to_string(index + 1);
     const bool top = index < 3;
     medal->node()->SetActive(top);
     if (top) medal->sprite = battles::AtlasSprite("arenaMedal_" + std::to_string(index + 1));
-    if (index == arena->playerRank) {
+    if (index == arena->state.playerRank) {
         bgImage->color = {150 / 255.f, 229 / 255.f, 236 / 255.f, 1};
         const std::string name = LocalData::GetString("playerName");
         nameText->text = name.empty() ? std::string(kDefaultPlayerName) : name;
@@ -60,15 +60,4 @@ void ArenaItem::RushItem() {
     btn->SetActive(true);
     sprImg->node()->anchoredPosition = {172, 40};
     levelText->node()->anchoredPosition = {270, 40};
-}
-
-void ArenaItem::PKPlayerWin() {
-    ArenaPanel* arena = View::instance ? View::instance->arenaPanel : nullptr;
-    if (!arena) return;
-    const int old = arena->playerRank;
-    const int rows = static_cast<int>(arena->rankArray.size());
-    if (index < 0 || index >= rows || old < 0 || old >= rows) return;
-    std::swap(arena->rankArray[old], arena->rankArray[index]);
-    arena->playerRank = index;
-    LocalData::SetInt("ECompetitionPlayerRank", index);
 }

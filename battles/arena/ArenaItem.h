@@ -15,8 +15,6 @@ class ArenaItem {
 
     // Redraws the row from the ranking's rows in memory.
     void RushItem();
-    // A won challenge against this higher row: the player moves in, the rival into the player's old row.
-    void PKPlayerWin();
 
     eng::Ref<eng::Node> transform;
     eng::Ref<eng::Text> rankText, nameText, levelText;

@@ -45,9 +45,9 @@ const ArenaReward* ArenaOverPanel::RewardFor(int rank) {
 void ArenaOverPanel::OpenPanel() {
     if (!transform || !View::instance) return;
     const ArenaPanel* arena = View::instance->arenaPanel;
-    const int rank =
-        (arena ? arena->playerRank : LocalData::GetInt("ECompetitionPlayerRank", 0, ArenaRules::kRows - 1)) +
-        1;
+    const int rank = (arena ? arena->state.playerRank
+                            : LocalData::GetInt("ECompetitionPlayerRank", 0, ArenaRules::kRows - 1)) +
+                     1;
     const ArenaReward* reward = RewardFor(rank);
     cashCount = reward ? reward->awardCash : 0;
     brickCount = reward ? reward->awardGold : 0;

@@ -36,8 +36,6 @@ void Wire(eng::Node* root, const char* path, std::function<void()> action) {
 
 ArenaPanel::ArenaPanel(eng::Node* r) : transform(r) {
     if (!r) throw std::invalid_argument("ArenaPanel needs the root of its template (got none)");
-    drawRange = [](float lo, float hi) { return eng::Random::Range(lo, hi); };
-    drawIndex = [](int n) { return eng::Random::Range(0, n); };
     r->localScale = {0, 0, 0};
     Wire(r, "closeBtn", [this] { ClosePanel(); });
     productSlider = &eng::Bind<eng::Slider>(r, "product");
@@ -47,8 +45,6 @@ ArenaPanel::ArenaPanel(eng::Node* r) : transform(r) {
     Wire(r, "myRankBtn", [this] { OnMyRankClick(); });
     maxListCount = ArenaRules::kRows;
     maxHeart = ArenaRules::kFullHearts;
-    if (const Model* model = Model::instance)
-        for (const auto& [id, row] : model->arenaNameDic) nameArr.push_back(row.id);
     eCompetitionRewardWindow =
         std::make_unique<ArenaRewardWindow>(eng::Templates::Instantiate(ArenaRewardWindow::kTemplate, r));
     eng::Node* rewardRoot = eCompetitionRewardWindow->transform.get();
@@ -66,27 +62,6 @@ ArenaPanel::~ArenaPanel() {
     if (clock_ && Controller::instance) Controller::instance->StopCoroutine(clock_);
 }
 
-// ---- the saved state ----
-
-bool ArenaPanel::SignedUp() {
-    return LocalData::GetBool("arenaHasSignUp");
-}
-
-bool ArenaPanel::Begun() {
-    return LocalData::GetBool("arenaHasBegin");
-}
-
-bool ArenaPanel::Over() {
-    return LocalData::GetBool("arenaHasOver");
-}
-
-int64_t ArenaPanel::StoredMoment(const char* key) {
-    const std::string text = LocalData::GetString(key);
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return ec == std::errc() && end == text.data() + text.size() ? v : 0;
-}
-
 // ---- start-up and the clock ----
 
 void ArenaPanel::StartUp() {
@@ -94,7 +69,7 @@ void ArenaPanel::StartUp() {
     if (eCompetitionRewardWindow) eCompetitionRewardWindow->InsItem();
     CheckMoments();
     const int64_t now = Model::GetNowTime();
-    diffTime = Begun() ? StoredMoment("arenaOverTime") - now : 3 * ArenaRules::kDay;
+    diffTime = Begun() ? ArenaState::TimeLeft(now) : 3 * ArenaRules::kDay;
     if (Controller::instance && !clock_) {
         auto alive = alive_.Token();
         clock_ = Controller::instance->StartCoroutine(Tool::instance().StartTimeDown(
@@ -128,14 +103,10 @@ void ArenaPanel::ShowRed() {
 }
 
 void ArenaPanel::CheckMoments() {
-    if (!SignedUp()) return;
     const int64_t now = Model::GetNowTime();
-    if (!Begun() && now >= StoredMoment("ECompetitionBeginTime")) {
-        LocalData::SetBool("arenaHasBegin", true);
-        diffTime = StoredMoment("arenaOverTime") - now;
-    }
-    if (Begun() && !Over() && now >= StoredMoment("arenaOverTime")) {
-        LocalData::SetBool("arenaHasOver", true);
+    const ArenaState::Reached reached = ArenaState::CheckMoments(now);
+    if (reached.begun) diffTime = ArenaState::TimeLeft(now);
+    if (reached.over) {
         diffTime = 0;
         ShowRed();
     }
@@ -145,8 +116,8 @@ void ArenaPanel::Tick() {
     if (View::instance && View::instance->arenaSignUpPanel) View::instance->arenaSignUpPanel->Tick();
     if (!SignedUp() || !Begun() || Over()) return;
     const int64_t now = Model::GetNowTime();
-    Grow(now);
-    diffTime = StoredMoment("arenaOverTime") - now;
+    if (state.Grow(now)) RushItem();
+    diffTime = ArenaState::TimeLeft(now);
     if (diffTime <= 0) {
         LocalData::SetBool("arenaHasOver", true);
         ShowRed();
@@ -154,33 +125,14 @@ void ArenaPanel::Tick() {
     countdownText->text = ArenaRules::Countdown(diffTime);
 }
 
-void ArenaPanel::Grow(int64_t now) {
-    // Rivals stop growing when the competition ends, however late the game sees the end.
-    now = std::min(now, StoredMoment("arenaOverTime"));
-    const int64_t stored = StoredMoment("arenaDiffTime");
-    if (stored == 0) {
-        LocalData::SetString("arenaDiffTime", std::to_string(now));
-        return;
-    }
-    if (now - stored < 3600) return;
-    // A competition lasts three days: no absence grows the rows by more hours than that.
-    const int64_t hours = std::min<int64_t>((now - stored) / 3600, kMaxGrowthHours);
-    for (int64_t h = 0; h < hours; ++h)
-        for (auto& row : rankArray)
-            row[1] = ArenaRules::Grow(row[1], drawRange ? drawRange(1.1f, 1.2f) : 1.1f);
-    RushItem();
-    LocalData::SetString("arenaDiffTime", std::to_string(now));
-}
-
 // ---- hearts ----
 
 int ArenaPanel::NowHeart() const {
-    // Bought hearts may stand above a full stock.
-    return LocalData::GetInt("arenaHeart", 0, LocalData::kCountLimit);
+    return ArenaState::Hearts();
 }
 
 void ArenaPanel::SetNowHeart(int hearts) {
-    LocalData::SetInt("arenaHeart", hearts);
+    ArenaState::SetHearts(hearts);
     RushHeart();
 }
 
@@ -194,56 +146,9 @@ void ArenaPanel::RushHeart() {
 
 // ---- the ranking ----
 
-void ArenaPanel::DrawRank() {
-    playerRank = ArenaRules::kPlayerStartRow;
-    LocalData::SetInt("ECompetitionPlayerRank", playerRank);
-    std::vector<int> pool = nameArr;
-    std::vector<int> names, powers;
-    rankArray.assign(maxListCount, {0, 0});
-    for (int i = 0; i < maxListCount; ++i) {
-        // Fewer names than rows (a faulty table, logged at start-up): the names repeat.
-        if (pool.empty()) pool = nameArr;
-        int name = 0;
-        if (!pool.empty()) {
-            const int n = static_cast<int>(pool.size());
-            const int at = std::clamp(drawIndex ? drawIndex(n) : 0, 0, n - 1);
-            name = pool[at];
-            pool.erase(pool.begin() + at);
-        }
-        const int power = i == ArenaRules::kPlayerStartRow
-                              ? playerPower
-                              : ArenaRules::Grow(playerPower, drawRange ? drawRange(0.8f, 2.5f) : 1.f);
-        rankArray[i] = {name, power};
-        names.push_back(name);
-        powers.push_back(power);
-    }
-    LocalData::SetIntArray("ECompetitionNameArray", names);
-    LocalData::SetIntArray("ECompetitionLevelArray", powers);
-    LocalData::SetBool("ECompetitionRankInit", true);
-    rowsLoaded_ = true;
-}
-
 void ArenaPanel::InitRank() {
     GamePanel* game = GamePanel::Main();
-    playerPower = game ? game->Power() : 0;
-    if (!LocalData::GetBool("ECompetitionRankInit")) {
-        DrawRank();
-    } else {
-        playerRank = LocalData::GetInt("ECompetitionPlayerRank", 0, maxListCount - 1);
-        if (!rowsLoaded_) {
-            const std::vector<int> names = LocalData::GetIntArray("ECompetitionNameArray");
-            const std::vector<int> powers = LocalData::GetIntArray("ECompetitionLevelArray");
-            if (static_cast<int>(names.size()) < maxListCount ||
-                static_cast<int>(powers.size()) < maxListCount) {
-                eng::log::Error("ArenaPanel: the stored ranking is incomplete; a new one is drawn");
-                DrawRank();
-            } else {
-                rankArray.clear();
-                for (int i = 0; i < maxListCount; ++i) rankArray.push_back({names[i], powers[i]});
-                rowsLoaded_ = true;
-            }
-        }
-    }
+    state.Load(game ? game->Power() : 0);
     RushItem();
 }
 
@@ -252,42 +157,28 @@ void ArenaPanel::RushItem() {
 }
 
 void ArenaPanel::OnMyRankClick() {
-    if (playerRank < 3 || !content) return;
-    const float y = static_cast<float>(playerRank * ArenaRules::kRowHeight);
+    if (state.playerRank < 3 || !content) return;
+    const float y = static_cast<float>(state.playerRank * ArenaRules::kRowHeight);
     const float seconds = std::abs(y - content->anchoredPosition.y) / 4600.f * 2;
     eng::tw::DOAnchorPos(content.get(), {0, y}, seconds).SetLink(content.get());
 }
 
 void ArenaPanel::Challenge(int index) {
     View* view = View::instance;
-    if (!view || index < 0 || index >= static_cast<int>(rankArray.size()) || index == playerRank) return;
-    if (NowHeart() <= 0) {
-        SetNowHeart(0);
+    if (!view) return;
+    GamePanel* game = GamePanel::Main();
+    const ArenaState::Fight fight =
+        state.Challenge(index, game ? static_cast<int>(game->profitList.size()) : 0);
+    if (!fight.accepted) {
+        RushHeart();
         return;
     }
-    GamePanel* game = GamePanel::Main();
-    const int rowPower = rankArray[index][1];
-    ArenaEnemy enemy;
-    enemy.playerRank = playerRank;
-    enemy.enemyRank = index;
-    enemy.enemyIdArray =
-        ArenaRules::RivalIds(game ? static_cast<int>(game->profitList.size()) : 0, drawIndex);
-    enemy.enemyPowerArray =
-        ArenaRules::RivalPowers(rowPower, [this] { return drawRange ? drawRange(0.15f, 0.25f) : 0.2f; });
-    enemy.award = {0, index > playerRank ? kAwardBelow : kAwardAbove};
     if (LevelBattlePanel* battle = view->levelBattlePanel) {
-        battle->arenaEnemy = enemy;
+        battle->arenaEnemy = fight.enemy;
         battle->OpenPanel(nullptr);
     }
     ClosePanel();
-    // Rows within two places above (or any below) cost a heart and are settled now; higher rows are fought
-    // for the reward alone.
-    if (playerRank - index <= 2) {
-        SetNowHeart(NowHeart() - 1);
-        const bool won = ArenaRules::Wins(rowPower, playerPower, drawRange ? drawRange(0.f, 1.f) : 1.f);
-        if (won && index < playerRank && index < static_cast<int>(eCompetitionItemList.size()))
-            eCompetitionItemList[index]->PKPlayerWin();
-    }
+    if (state.Settle(index).settled) RushHeart();
     RushItem();
 }
 
@@ -306,7 +197,7 @@ void ArenaPanel::OpenPanel() {
         if (view->arenaOverPanel) view->arenaOverPanel->OpenPanel();
         return;
     }
-    diffTime = StoredMoment("arenaOverTime") - Model::GetNowTime();
+    diffTime = ArenaState::TimeLeft(Model::GetNowTime());
     countdownText->text = ArenaRules::Countdown(diffTime);
     InitRank();
     view->OpenPanel(transform.get(), PanelAnim::OpenType::Type_1);

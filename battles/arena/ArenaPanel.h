@@ -4,11 +4,8 @@
 // by a chance rule before the level battle (arena mode) is fought for its income reward. Rival powers grow
 // every hour while the game runs. Resident: built once from kTemplate under the canvas, reached as
 // View::instance->arenaPanel; it also hosts the arena's one clock (a 1 s tick that never ends), which begins
-// and ends the competition by comparing the stored moments with now.
-//
-// Saved: "arenaHasSignUp", "arenaHasBegin", "arenaHasOver", "arenaOverTime", "ECompetitionRankInit",
-// "ECompetitionPlayerRank", "ECompetitionNameArray", "ECompetitionLevelArray", "arenaHeart", "tradeWarHeart",
-// "arenaDiffTime" (decimal seconds of the last growth check). Swaps and growth live in memory only.
+// and ends the competition by comparing the stored moments with now. The state, its saved keys and the
+// settlement are ArenaState's (`state`); the panel draws them and hands the player's taps to it.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "battles/arena/ArenaItem.h"
+#include "battles/arena/ArenaState.h"
 #include "engine/core/Liveness.h"
 #include "engine/core/Node.h"
 #include "engine/core/Routine.h"
@@ -56,42 +54,27 @@ class ArenaPanel {
     // Begin and end decided from the stored moments and now (start-up, openings, ticks).
     void CheckMoments();
 
+    ArenaState state;
     eng::Ref<eng::Node> transform;
     std::unique_ptr<ArenaRewardWindow> eCompetitionRewardWindow;
     eng::Ref<eng::Text> countdownText;
     eng::Ref<eng::Text> heartText;
-    int playerRank = 0;
-    int playerPower = 0;
     int maxListCount = 30;
     std::vector<std::unique_ptr<ArenaItem>> eCompetitionItemList;
-    std::vector<std::array<int, 2>> rankArray;
-    std::vector<int> nameArr;
     eng::Ref<eng::Node> content;
     eng::Ref<eng::Slider> productSlider;
     int64_t diffTime = 0;
     int maxHeart = 10;
 
-    // Random sources (tests replace them): a uniform float draw within [lo, hi] and an index below n.
-    std::function<float(float lo, float hi)> drawRange;
-    std::function<int(int n)> drawIndex;
-
     static constexpr const char* kTemplate = "Prefab/Submodule/arenaPanel";
-    // Seconds of income a won arena fight pays: against a row below the player, and otherwise.
-    static constexpr float kAwardBelow = 300;
-    static constexpr float kAwardAbove = 600;
-    static constexpr int kMaxGrowthHours = 72;
-
-    static bool SignedUp();
-    static bool Begun();
-    static bool Over();
-    static int64_t StoredMoment(const char* key);
+    static bool SignedUp() { return ArenaState::SignedUp(); }
+    static bool Begun() { return ArenaState::Begun(); }
+    static bool Over() { return ArenaState::Over(); }
+    static int64_t StoredMoment(const char* key) { return ArenaState::StoredMoment(key); }
 
   private:
-    void DrawRank();
-    void Grow(int64_t now);
     void ShowRed();
 
     eng::RoutineHandle clock_;
-    bool rowsLoaded_ = false;
     eng::Liveness alive_;
 };

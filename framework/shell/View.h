@@ -202,7 +202,6 @@ class View final : public PanelAnim, public ICommand {
     // kGuidePaid.
     static constexpr int kGuideOverlayLast = 14;
     static constexpr int kGuidePaid = 18;
-    static constexpr int kFullHearts = 10;
 
     // The day key of the daily reset: the day the game is on as yyyymmdd (GameDay::Today).
     static int TodayKey();

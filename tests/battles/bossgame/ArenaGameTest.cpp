@@ -95,14 +95,14 @@ class ArenaGame : public ::testing::Test {
     }
     // Every rival within the drawn range around `power`.
     void ExpectFreshDraw(int power) {
-        ASSERT_EQ(arena().rankArray.size(), 30u);
-        EXPECT_EQ(arena().playerRank, 29);
-        EXPECT_EQ(arena().rankArray[29][1], power);
+        ASSERT_EQ(arena().state.rankArray.size(), 30u);
+        EXPECT_EQ(arena().state.playerRank, 29);
+        EXPECT_EQ(arena().state.rankArray[29][1], power);
         std::set<int> names;
         for (int i = 0; i < 29; ++i) {
-            names.insert(arena().rankArray[i][0]);
-            EXPECT_GE(arena().rankArray[i][1], static_cast<int>(0.8f * static_cast<float>(power))) << i;
-            EXPECT_LE(arena().rankArray[i][1], static_cast<int>(2.5f * static_cast<float>(power))) << i;
+            names.insert(arena().state.rankArray[i][0]);
+            EXPECT_GE(arena().state.rankArray[i][1], static_cast<int>(0.8f * static_cast<float>(power))) << i;
+            EXPECT_LE(arena().state.rankArray[i][1], static_cast<int>(2.5f * static_cast<float>(power))) << i;
         }
         EXPECT_EQ(names.size(), 29u) << "29 different rivals";
     }
@@ -162,34 +162,34 @@ TEST_F(ArenaGame, ANewRankingIsDrawnAtTheBeginAndChallengesMoveThePlayer) {
     const int power = View::instance->gamePanel->Power();
     ASSERT_GT(power, 0);
     // Every rival drawn at 0.8 times the player's power, and every settlement within reach won.
-    arena().drawRange = [](float lo, float) { return lo; };
+    arena().state.drawRange = [](float lo, float) { return lo; };
     SignUpAndBegin();
     ExpectFreshDraw(power);
-    EXPECT_EQ(StoredRows(), arena().rankArray) << "the drawn rows are saved";
+    EXPECT_EQ(StoredRows(), arena().state.rankArray) << "the drawn rows are saved";
     EXPECT_EQ(game->SavedInt("ECompetitionPlayerRank"), 29);
     EXPECT_EQ(game->Text(std::string(kArena) + "/scrollView/content/arenaItem(Clone)[29]/nameText"), "我");
     EXPECT_EQ(game->Text(std::string(kArena) + "/scrollView/content/arenaItem(Clone)[29]/levelText"),
               std::to_string(power));
 
-    const std::array<int, 2> above = arena().rankArray[28];
+    const std::array<int, 2> above = arena().state.rankArray[28];
     TapRow(28);
     LeaveFight();
-    EXPECT_EQ(arena().playerRank, 28);
+    EXPECT_EQ(arena().state.playerRank, 28);
     EXPECT_EQ(game->SavedInt("ECompetitionPlayerRank"), 28);
-    EXPECT_EQ(arena().rankArray[29], above) << "the rival takes the player's old row";
+    EXPECT_EQ(arena().state.rankArray[29], above) << "the rival takes the player's old row";
     EXPECT_EQ(game->SavedInt("arenaHeart"), 9);
 
     // (row, hearts after, the player's row after): below costs a heart only, three above costs none.
     const std::vector<std::array<int, 3>> table = {{29, 8, 28}, {25, 8, 28}, {26, 7, 26}};
     for (const auto& [row, hearts, rank] : table) {
         SCOPED_TRACE("row " + std::to_string(row));
-        auto expected = arena().rankArray;
+        auto expected = arena().state.rankArray;
         std::swap(expected[28], expected[rank]);
         TapRow(row);
         LeaveFight();
         EXPECT_EQ(game->SavedInt("arenaHeart"), hearts);
-        EXPECT_EQ(arena().playerRank, rank);
-        EXPECT_EQ(arena().rankArray, expected);
+        EXPECT_EQ(arena().state.playerRank, rank);
+        EXPECT_EQ(arena().state.rankArray, expected);
     }
 
     // Ten hearts, ten challenges within reach; the eleventh opens nothing.
@@ -211,8 +211,8 @@ TEST_F(ArenaGame, ANewRankingIsDrawnAtTheBeginAndChallengesMoveThePlayer) {
     game->RunSeconds(0.5);
     TapArenaButton();
     ASSERT_TRUE(Open(kArena));
-    EXPECT_EQ(arena().rankArray, drawn);
-    EXPECT_EQ(arena().playerRank, 26);
+    EXPECT_EQ(arena().state.rankArray, drawn);
+    EXPECT_EQ(arena().state.playerRank, 26);
 }
 
 TEST_F(ArenaGame, RivalsGrowOncePerWholeHourWhileTheGameRuns) {
@@ -220,12 +220,12 @@ TEST_F(ArenaGame, RivalsGrowOncePerWholeHourWhileTheGameRuns) {
     const int power = View::instance->gamePanel->Power();
     SignUpAndBegin();
     ExpectFreshDraw(power);
-    arena().drawRange = [](float lo, float) { return lo; };
+    arena().state.drawRange = [](float lo, float) { return lo; };
     auto grown = [](std::vector<std::array<int, 2>> rows) {
         for (auto& r : rows) r[1] = ArenaRules::Grow(r[1], 1.1f);
         return rows;
     };
-    const auto drawn = arena().rankArray;
+    const auto drawn = arena().state.rankArray;
     // (seconds the clock jumps, growth steps so far): 2.5 hours give two steps, the half hour is dropped.
     const std::vector<std::pair<int64_t, int>> table = {{3000, 0}, {700, 1}, {3000, 1}, {2300, 2}};
     int steps = 0;
@@ -234,7 +234,7 @@ TEST_F(ArenaGame, RivalsGrowOncePerWholeHourWhileTheGameRuns) {
         game->JumpClock(jump);
         game->RunSeconds(1.5);
         for (; steps < total; ++steps) expected = grown(expected);
-        EXPECT_EQ(arena().rankArray, expected) << "after " << jump << " s more";
+        EXPECT_EQ(arena().state.rankArray, expected) << "after " << jump << " s more";
     }
     EXPECT_EQ(game->Text(std::string(kArena) + "/scrollView/content/arenaItem(Clone)[0]/levelText"),
               std::to_string(expected[0][1]));
@@ -245,21 +245,21 @@ TEST_F(ArenaGame, AnAbsencePastTheEndPaysOnceAndTheNextCompetitionStartsFresh) {
     // One business at level 1: a weak player, so the rivals' growth stays far from saturation.
     Prepare({1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     SignUpAndBegin();
-    arena().drawRange = [](float lo, float) { return lo; };
+    arena().state.drawRange = [](float lo, float) { return lo; };
     game->TapOrFail(std::string(kArena) + "/closeBtn");
     game->RunSeconds(3);
     const int64_t checked = ArenaPanel::StoredMoment("arenaDiffTime");
     ASSERT_NE(checked, 0);
 
     // Away for four days: the rivals grew for the whole hours up to the end, none after it.
-    auto expected = arena().rankArray;
+    auto expected = arena().state.rankArray;
     for (int64_t h = (ArenaPanel::StoredMoment("arenaOverTime") - checked) / 3600; h > 0; --h)
         for (auto& r : expected) r[1] = ArenaRules::Grow(r[1], 1.1f);
     ASSERT_LT(expected[0][1], 2147483647);
     game->Away(4 * ArenaRules::kDay);
     game->RunSeconds(1.5);
     EXPECT_TRUE(game->SavedBool("arenaHasOver"));
-    EXPECT_EQ(arena().rankArray, expected);
+    EXPECT_EQ(arena().state.rankArray, expected);
 
     // A restart before the result is taken.
     game->Restart();
