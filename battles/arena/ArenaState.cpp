@@ -35,7 +35,17 @@ int64_t ArenaState::StoredMoment(const char* key) {
     const std::string text = LocalData::GetString(key);
     int64_t v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return ec == std::errc() && end == text.data() + text.size() ? v : 0;
+    if (ec != std::errc() || end != text.data() + text.size()) return 0;
+    // Seconds since 1970 up to the last second of the year 9999: the countdowns subtract now from a moment,
+    // which an edited moment near the int64 limits would overflow.
+    constexpr int64_t kLatestMoment = 253402300799;
+    const int64_t in = std::clamp<int64_t>(v, 0, kLatestMoment);
+    if (in != v) {
+        eng::log::WarningOnce(std::string("ArenaState: saved moment \"") + key + "\" was " + text +
+                              ", outside the calendar; it reads and is saved as " + std::to_string(in));
+        LocalData::SetString(key, std::to_string(in));
+    }
+    return in;
 }
 
 ArenaState::Reached ArenaState::CheckMoments(int64_t now) {

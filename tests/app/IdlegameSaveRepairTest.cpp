@@ -179,6 +179,16 @@ TEST_F(IdlegameSaveRepair, EveryEditedValueIsRepairedAndThePlayGoesOn) {
         {"NaN (kept as NULL)", BigNumsAs("NULL", "NULL"), bigNumsShown},
         {"negative big numbers", BigNumsAs("-5", "2"), bigNumsShown},
         {"empty strings", strings, nullptr},
+        {"moments at the ends of the calendar and of int64",
+         Row("arenaHasSignUpBool", "string", "'True'") + Row("arenaHasBeginBool", "string", "'True'") +
+             Row("ECompetitionBeginTime", "string", "'-9223372036854775808'") +
+             Row("arenaOverTime", "string", "'9223372036854775807'") +
+             Row("arenaDiffTime", "string", "'-9223372036854775808'") +
+             Row("offlineTime", "string", "'1/1/1 0:00:00'") +
+             Row("loginTime", "string", "'9999/12/31 23:59:59'") +
+             Row("transmigrationTime", "string", "'9999/12/31 23:59:59'") +
+             Row("wantedTime", "string", "'0/0/0'"),
+         nullptr},
         {"values of another type", wrongTypes,
          [](eng::PrefStore& s) {
              for (const char* k : kIntKeys) {
