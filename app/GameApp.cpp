@@ -338,7 +338,7 @@ std::vector<std::string> GameApp::LayoutFaults() {
     if (!r) r = &engine_->Service<eng::Renderer>();
     if (!r->isOpen() && !r->OpenOffscreen()) return {"the frame cannot be drawn for the layout check"};
     std::vector<std::string> out;
-    for (const eng::LayoutFinding& f : layoutAllow_->Unexpected(eng::DrawnLayout::Check(*r)))
+    for (const eng::LayoutFinding& f : layoutAllow_->Unexpected(eng::DrawnLayout::Check(*r), "scripts"))
         out.push_back(f.Describe());
     return out;
 }

@@ -58,7 +58,12 @@ LayoutAllowList LayoutAllowList::Parse(std::string_view text, const std::string&
             throw LayoutAllowError(where + "expected \"RULE | PATH | REASON\"");
         Entry e;
         e.line = number;
-        const std::string_view rule = Trim(line.substr(0, bar1));
+        std::string_view rule = Trim(line.substr(0, bar1));
+        if (const auto at = rule.find('@'); at != std::string_view::npos) {
+            e.scope = std::string(Trim(rule.substr(at + 1)));
+            rule = Trim(rule.substr(0, at));
+            if (e.scope.empty()) throw LayoutAllowError(where + "nothing follows \"@\"");
+        }
         if (!LayoutFinding::RuleFromName(rule, e.rule))
             throw LayoutAllowError(where + "no rule is named \"" + std::string(rule) + "\"");
         e.path = std::string(Trim(line.substr(bar1 + 1, bar2 - bar1 - 1)));
@@ -84,19 +89,21 @@ LayoutAllowList LayoutAllowList::Load(const std::string& path) {
     return Parse(s.str(), path);
 }
 
-bool LayoutAllowList::Allows(const LayoutFinding& f) const {
+bool LayoutAllowList::Allows(const LayoutFinding& f, std::string_view scope) const {
     for (const Entry& e : entries_)
-        if (e.rule == f.rule && Matches(e.path, f.path) && (e.other.empty() || Matches(e.other, f.other))) {
+        if (e.rule == f.rule && (e.scope.empty() || e.scope == scope) && Matches(e.path, f.path) &&
+            (e.other.empty() || Matches(e.other, f.other))) {
             ++e.uses;
             return true;
         }
     return false;
 }
 
-std::vector<LayoutFinding> LayoutAllowList::Unexpected(const std::vector<LayoutFinding>& findings) const {
+std::vector<LayoutFinding> LayoutAllowList::Unexpected(const std::vector<LayoutFinding>& findings,
+                                                       std::string_view scope) const {
     std::vector<LayoutFinding> out;
     for (const LayoutFinding& f : findings)
-        if (!Allows(f)) out.push_back(f);
+        if (!Allows(f, scope)) out.push_back(f);
     return out;
 }
 

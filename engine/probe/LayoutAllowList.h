@@ -1,7 +1,8 @@
 #pragma once
 // The intended exceptions to the layout check, one a line, '#' starts a comment:
 //   RULE | PATH | REASON
-// RULE is a rule's name (fit, cover, offscreen, spill, contrast); PATH a node path where '*' stands for any
+// RULE is a rule's name (fit, cover, offscreen, spill, contrast), or "RULE@SCOPE" to allow it only where the
+// check runs in that scope (the caller names it: "templates" for templates shown alone, "scripts"); PATH a node path where '*' stands for any
 // run of characters ('/' included), or "PATH under OTHER" to allow it only under (cover), outside (spill) or
 // past (offscreen: "screen") that other; REASON why the finding is intended, never empty. A finding is
 // allowed when an entry's rule is its rule and the entry's paths match whole. A malformed line is an error
@@ -24,7 +25,7 @@ class LayoutAllowList {
   public:
     struct Entry {
         LayoutFinding::Rule rule = LayoutFinding::Rule::Fit;
-        std::string path, other, reason;  // other "" matches any
+        std::string scope, path, other, reason;  // scope and other "" match any
         int line = 0;
         mutable int uses = 0;
     };
@@ -32,10 +33,11 @@ class LayoutAllowList {
     // A file that cannot be read is an error.
     static LayoutAllowList Load(const std::string& path);
 
-    // True when an entry allows the finding (that entry counts a use).
-    bool Allows(const LayoutFinding& f) const;
+    // True when an entry allows the finding in the scope (that entry counts a use).
+    bool Allows(const LayoutFinding& f, std::string_view scope = {}) const;
     // The findings no entry allows.
-    std::vector<LayoutFinding> Unexpected(const std::vector<LayoutFinding>& findings) const;
+    std::vector<LayoutFinding> Unexpected(const std::vector<LayoutFinding>& findings,
+                                          std::string_view scope = {}) const;
     const std::vector<Entry>& entries() const { return entries_; }
     const std::string& file() const { return file_; }
     // '*' matches any run of characters.

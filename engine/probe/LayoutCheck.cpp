@@ -80,9 +80,10 @@ struct Item {
     Node* node = nullptr;
     Kind kind = Kind::Image;
     const Graphic* graphic = nullptr;
-    float alpha = 1;   // drawn alpha: colour x canvas groups
-    ScreenRect rect;   // what it draws (a text: its lines) on screen
-    ScreenRect shown;  // rect within the masks above it
+    float alpha = 1;    // drawn alpha: colour x canvas groups
+    ScreenRect rect;    // what it draws (a text: its lines) on screen
+    ScreenRect shown;   // rect within the masks above it
+    ScreenRect hollow;  // a sliced frame's middle, which may be open (empty: none)
     bool clipped = false;
     // texts
     TextMetrics::Block block;
@@ -176,6 +177,32 @@ void MeasureText(Item& it, const Text& t, TextMetrics* metrics) {
     it.rect = ToScreen(n, {x0, top - total}, {x1, top});
 }
 
+// The part of an image's rectangle it draws: a filled image only its share from its origin (all of it for a
+// radial fill with anything to show). False when it draws nothing.
+bool FilledRect(const Node& n, const Image& img, ScreenRect& out) {
+    Vec2 lo, hi;
+    LocalRect(n, lo, hi);
+    if (img.type == Image::Type::Filled) {
+        const float f = img.FillAmountClamped();
+        if (f <= 0) return false;
+        if (img.fillMethod == Image::FillMethod::Horizontal) {
+            const float w = (hi.x - lo.x) * f;
+            if (img.fillOrigin == Image::Right)
+                lo.x = hi.x - w;
+            else
+                hi.x = lo.x + w;
+        } else if (img.fillMethod == Image::FillMethod::Vertical) {
+            const float h = (hi.y - lo.y) * f;
+            if (img.fillOrigin == Image::Top)
+                lo.y = hi.y - h;
+            else
+                hi.y = lo.y + h;
+        }
+    }
+    out = ToScreen(n, lo, hi);
+    return true;
+}
+
 ScreenRect FigureRect(const Node& n, const SkeletonFigure& f) {
     const SkeletonData::Bounds b = f.GetBounds();
     return ToScreen(n, {b.x, b.y}, {b.x + b.w, b.y + b.h});
@@ -213,7 +240,14 @@ void Collect(const std::vector<Node*>& roots, TextMetrics* metrics, std::vector<
                     it.kind = Kind::Image;
                     it.graphic = img;
                     it.alpha = group * img->color.a;
-                    it.rect = NodeRect(n);
+                    if (!FilledRect(n, *img, it.rect)) continue;
+                    if (img->type == Image::Type::Sliced && img->sprite) {
+                        Vec2 lo, hi;
+                        LocalRect(n, lo, hi);
+                        const auto& b = img->sprite->border;  // left, bottom, right, top
+                        if (lo.x + b[0] < hi.x - b[2] && lo.y + b[1] < hi.y - b[3])
+                            it.hollow = ToScreen(n, {lo.x + b[0], lo.y + b[1]}, {hi.x - b[2], hi.y - b[3]});
+                    }
                 } else if (k & Text::kKind) {
                     auto* t = static_cast<Text*>(c);
                     if (t->text.empty()) continue;
@@ -328,7 +362,7 @@ class Checker {
             Fit(it, t);
             Offscreen(it.node, it.shown, Quote(t));
             Cover(i, t);
-            if (o_.backdrop && i >= dimmedBefore_) Contrast(it, t);
+            if (o_.backdrop && i >= dimmedBefore_) Contrast(i, t);
         }
     }
 
@@ -472,8 +506,13 @@ class Checker {
             if (c.node == it.node || c.alpha < 0.3f || IsSpotlight(c)) continue;
             const ScreenRect over = c.shown.Intersect(r);
             if (over.empty()) continue;
-            // A translucent layer over the whole text tints it; it does not hide it.
-            if (c.kind == Kind::Image && c.alpha < 0.6f && over.area() >= r.area() * 0.999f) continue;
+            // A translucent layer over the whole text tints it; it does not hide it. A window many times its
+            // size over the whole of it hides it altogether: the text is behind that window, not cut by it.
+            const bool whole = over.area() >= r.area() * 0.999f;
+            if (c.kind == Kind::Image && c.alpha < 0.6f && whole) continue;
+            if (whole && c.shown.area() >= 50 * r.area()) continue;
+            // A frame drawn over a text does not hide what lies in its open middle.
+            if (!c.hollow.empty() && c.hollow.Intersect(r).area() >= r.area() * 0.999f) continue;
             covers.push_back(&c);
         }
         if (covers.empty()) return;
@@ -487,7 +526,9 @@ class Checker {
                 bool any = false;
                 for (size_t k = 0; k < covers.size(); ++k) {
                     const ScreenRect& c = covers[k]->shown;
-                    if (px >= c.x0 && px <= c.x1 && py >= c.y0 && py <= c.y1) {
+                    const ScreenRect& h = covers[k]->hollow;
+                    if (px >= c.x0 && px <= c.x1 && py >= c.y0 && py <= c.y1 &&
+                        !(px > h.x0 && px < h.x1 && py > h.y0 && py < h.y1)) {
                         ++hits[k];
                         any = true;
                     }
@@ -501,7 +542,21 @@ class Checker {
             Quote(t) + " " + Fixed(share * 100) + "% covered");
     }
 
-    void Contrast(const Item& it, const Text& t) {
+    // True when an image or figure drawn before the text lies under most of it (a text over nothing has no
+    // colours of its own behind it: a part shown alone on the frame's clear).
+    bool OverDrawn(size_t index) const {
+        const ScreenRect& r = items_[index].shown;
+        for (size_t j = 0; j < index; ++j) {
+            const Item& c = items_[j];
+            if (c.kind == Kind::Text || c.alpha < 0.05f || IsSpotlight(c)) continue;
+            if (c.shown.Intersect(r).area() >= 0.5f * r.area()) return true;
+        }
+        return false;
+    }
+
+    void Contrast(size_t index, const Text& t) {
+        if (!OverDrawn(index)) return;
+        const Item& it = items_[index];
         const Backdrop& b = *o_.backdrop;
         const ScreenRect r =
             it.shown.Intersect({0, 0, static_cast<float>(b.width()), static_cast<float>(b.height())});

@@ -16,9 +16,10 @@ TEST(LayoutAllowList, MatchesByRuleAndWholePathWithStars) {
         "offscreen | Canvas/guide(Clone)/frame* | the frame reaches past the edges on purpose\n"
         "\n"
         "cover | */finger | the finger points at what it lights  # trailing comment\n"
-        "cover | Canvas/panel/* under Canvas/promptBanner(Clone)* | a banner shows for a moment\n",
+        "cover | Canvas/panel/* under Canvas/promptBanner(Clone)* | a banner shows for a moment\n"
+        "offscreen@templates | Canvas/battle(Clone)/card_* | the cards wait off the screen until a fight\n",
         "allow.txt");
-    ASSERT_EQ(list.entries().size(), 3u);
+    ASSERT_EQ(list.entries().size(), 4u);
     struct Case {
         LayoutFinding::Rule rule;
         const char* path;
@@ -42,6 +43,12 @@ TEST(LayoutAllowList, MatchesByRuleAndWholePathWithStars) {
         f.other = c.other;
         EXPECT_EQ(list.Allows(f), c.allowed) << c.path << " under " << c.other;
     }
+    LayoutFinding card;
+    card.rule = LayoutFinding::Rule::Offscreen;
+    card.path = "Canvas/battle(Clone)/card_0";
+    EXPECT_TRUE(list.Allows(card, "templates"));
+    EXPECT_FALSE(list.Allows(card, "scripts"));
+    EXPECT_FALSE(list.Allows(card));
     EXPECT_EQ(list.entries()[0].uses, 2);
     EXPECT_EQ(list.entries()[1].uses, 1);
 }
@@ -56,6 +63,7 @@ TEST(LayoutAllowList, MalformedLinesNameTheFileAndLine) {
         {"cover |  | b\n", "allow.txt:1: the path is empty"},
         {"cover | a |   # no reason\n", "allow.txt:1: the entry gives no reason"},
         {"cover | a under  | b\n", "allow.txt:1: nothing follows \"under\""},
+        {"cover@ | a | b\n", "allow.txt:1: nothing follows \"@\""},
     };
     for (const auto& c : cases) {
         try {

@@ -196,6 +196,36 @@ TEST_F(LayoutCheckTest, CoverCountsOnlyVisibleElementsDrawnAfterTheText) {
              icon->node()->AddComponent<CanvasGroup>()->alpha = 0;
          },
          false},
+        {"a sliced frame round the label, its middle open",
+         [](LayoutCheckTest& t, Node* h) {
+             Image* frame = t.AddImage(h, "frame", {0, 0}, {400, 200});
+             frame->type = Image::Type::Sliced;
+             auto sprite = std::make_shared<Sprite>();
+             sprite->border = {30, 30, 30, 30};
+             frame->sprite = sprite;
+         },
+         false},
+        {"the same frame so small its border crosses the label",
+         [](LayoutCheckTest& t, Node* h) {
+             Image* frame = t.AddImage(h, "frame", {0, 0}, {200, 80});
+             frame->type = Image::Type::Sliced;
+             auto sprite = std::make_shared<Sprite>();
+             sprite->border = {30, 30, 30, 30};
+             frame->sprite = sprite;
+         },
+         true},
+        {"a window opened over the whole label",
+         [](LayoutCheckTest& t, Node* h) {
+             t.AddImage(h, "window", {0, 0}, {1000, 900});
+         },
+         false},
+        {"a filled bar drawn to its first tenth",
+         [](LayoutCheckTest& t, Node* h) {
+             Image* bar = t.AddImage(h, "bar", {0, 0}, {400, 200});
+             bar->type = Image::Type::Filled;
+             bar->fillAmount = 0.1f;
+         },
+         false},
         {"the icon at scale 0",
          [](LayoutCheckTest& t, Node* h) {
              t.AddImage(h, "icon", {-40, 0}, {80, 80})->node()->localScale = {0, 0, 1};
@@ -266,12 +296,14 @@ TEST_F(LayoutCheckTest, ContrastComparesTheTextWithThePixelsBehindIt) {
         Color ink;
         const char* text;
         bool fault;
+        bool panel = true;  // the cream panel is drawn behind the text
     } cases[] = {
         {"white on cream", Color::White(), "说明", true},
         {"light purple on cream", purple, "掉率提升", true},
         {"dark brown on cream", brown, "说明", false},
         {"dark brown faded to a fifth", {0.35f, 0.2f, 0.1f, 0.2f}, "说明", true},
         {"a pale coloured word inside dark text", brown, "掉率<color=#FFFFFF>提升</color>", true},
+        {"white over nothing drawn (a part shown alone)", Color::White(), "说明", false, false},
     };
     PaintedBackdrop backdrop;
     backdrop.base = {0, 0, 0.4f};
@@ -279,6 +311,7 @@ TEST_F(LayoutCheckTest, ContrastComparesTheTextWithThePixelsBehindIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Node* holder = canvas->CreateChild("holder");
+        if (c.panel) AddImage(holder, "panel", {0, 0}, {400, 200}, cream);
         AddText(holder, "label", {0, 0}, {300, 60}, c.text, 40, c.ink);
         const auto fs = Check(&backdrop);
         EXPECT_EQ(Count(fs, Rule::Contrast, "Canvas/holder/label"), c.fault ? 1 : 0) << Rules(fs);
