@@ -16,6 +16,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
@@ -507,10 +508,10 @@ class Checker {
             const ScreenRect over = c.shown.Intersect(r);
             if (over.empty()) continue;
             // A translucent layer over the whole text tints it; it does not hide it. A window many times its
-            // size over the whole of it hides it altogether: the text is behind that window, not cut by it.
+            // size drawn over it is a panel opened in front: the text is behind that panel, not cut by a part.
             const bool whole = over.area() >= r.area() * 0.999f;
             if (c.kind == Kind::Image && c.alpha < 0.6f && whole) continue;
-            if (whole && c.shown.area() >= 50 * r.area()) continue;
+            if (c.kind == Kind::Image && c.shown.area() >= 50 * r.area()) continue;
             // A frame drawn over a text does not hide what lies in its open middle.
             if (!c.hollow.empty() && c.hollow.Intersect(r).area() >= r.area() * 0.999f) continue;
             covers.push_back(&c);
@@ -554,8 +555,22 @@ class Checker {
         return false;
     }
 
+    // True when an image drawn after the text lies over all of it: a window in front or a dimming layer,
+    // whose pixels are no backdrop of the text's own.
+    bool UnderLayer(size_t index) const {
+        const ScreenRect& r = items_[index].shown;
+        for (size_t j = index + 1; j < items_.size(); ++j) {
+            const Item& c = items_[j];
+            if (c.kind != Kind::Image || c.alpha < 0.2f || IsSpotlight(c)) continue;
+            if (c.shown.Intersect(r).area() >= r.area() * 0.999f &&
+                !(c.hollow.Intersect(r).area() >= r.area() * 0.999f))
+                return true;
+        }
+        return false;
+    }
+
     void Contrast(size_t index, const Text& t) {
-        if (!OverDrawn(index)) return;
+        if (!OverDrawn(index) || UnderLayer(index)) return;
         const Item& it = items_[index];
         const Backdrop& b = *o_.backdrop;
         const ScreenRect r =
@@ -584,6 +599,11 @@ class Checker {
             inks.push_back(t.color);
         const float group = it.alpha / std::max(t.color.a, 1e-6f);
         const bool gray = t.materialForRendering() && t.materialForRendering()->shader == "gray";
+        // A dark (or light) shadow under the glyphs edges them: the text then reads against it as well.
+        const Shadow* shadow = it.node->GetComponent<Shadow>();
+        float shadowAlpha = 0;
+        if (shadow && shadow->enabled() && shadow->effectDistance.Length() >= 1)
+            shadowAlpha = shadow->effectColor.a * (shadow->useGraphicAlpha ? t.color.a : 1) * group;
         float worst = 1e9f;
         Color worstInk, worstBg;
         for (Color ink : inks) {
@@ -597,7 +617,15 @@ class Checker {
                 const Color& p = bg[k];
                 const Color drawn{ink.r * a + p.r * (1 - a), ink.g * a + p.g * (1 - a),
                                   ink.b * a + p.b * (1 - a)};
-                ratios.push_back({LayoutCheck::ContrastRatio(drawn, p), k});
+                float ratio = LayoutCheck::ContrastRatio(drawn, p);
+                if (shadowAlpha >= 0.5f) {
+                    const Color& s = shadow->effectColor;
+                    const float sa = Clamp01(shadowAlpha);
+                    const Color edge{s.r * sa + p.r * (1 - sa), s.g * sa + p.g * (1 - sa),
+                                     s.b * sa + p.b * (1 - sa)};
+                    ratio = std::max(ratio, LayoutCheck::ContrastRatio(drawn, edge));
+                }
+                ratios.push_back({ratio, k});
             }
             std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
             const auto& median = ratios[ratios.size() / 2];

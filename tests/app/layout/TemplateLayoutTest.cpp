@@ -25,7 +25,8 @@ std::vector<std::string> TemplatePaths() {
     std::vector<std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
         if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-        std::string rel = fs::relative(e.path(), fs::path(IDLE_ASSETS_DIR)).replace_extension().generic_string();
+        std::string rel =
+            fs::relative(e.path(), fs::path(IDLE_ASSETS_DIR)).replace_extension().generic_string();
         if (rel == "Prefab/Styles") continue;
         out.push_back(rel);
     }
@@ -74,7 +75,8 @@ TEST_P(TemplateLayout, EveryTemplateAloneIsReadable) {
         if (root->localScale.x == 0 || root->localScale.y == 0) root->localScale = {1, 1, 1};
         game.Step(2);
         if (root->IsAlive())
-            for (const eng::LayoutFinding& f : allow.Unexpected(eng::DrawnLayout::Check(renderer), "templates")) {
+            for (const eng::LayoutFinding& f :
+                 allow.Unexpected(eng::DrawnLayout::Check(renderer), "templates")) {
                 report += "  " + path + ": " + f.Describe() + "\n";
                 ++faults;
             }
@@ -88,8 +90,8 @@ TEST_P(TemplateLayout, EveryTemplateAloneIsReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TemplateLayout,
-                         ::testing::Values(Device{"reference", 1080, 1920, 440}, Device{"tall", 1080, 2400, 420},
-                                           Device{"wide", 1536, 2048, 320}),
+                         ::testing::Values(Device{"reference", 1080, 1920, 440},
+                                           Device{"tall", 1080, 2400, 420}, Device{"wide", 1536, 2048, 320}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -297,6 +298,7 @@ TEST_F(LayoutCheckTest, ContrastComparesTheTextWithThePixelsBehindIt) {
         const char* text;
         bool fault;
         bool panel = true;  // the cream panel is drawn behind the text
+        bool shadow = false;
     } cases[] = {
         {"white on cream", Color::White(), "说明", true},
         {"light purple on cream", purple, "掉率提升", true},
@@ -304,6 +306,7 @@ TEST_F(LayoutCheckTest, ContrastComparesTheTextWithThePixelsBehindIt) {
         {"dark brown faded to a fifth", {0.35f, 0.2f, 0.1f, 0.2f}, "说明", true},
         {"a pale coloured word inside dark text", brown, "掉率<color=#FFFFFF>提升</color>", true},
         {"white over nothing drawn (a part shown alone)", Color::White(), "说明", false, false},
+        {"white with a dark shadow on cream", Color::White(), "说明", false, true, true},
     };
     PaintedBackdrop backdrop;
     backdrop.base = {0, 0, 0.4f};
@@ -312,7 +315,8 @@ TEST_F(LayoutCheckTest, ContrastComparesTheTextWithThePixelsBehindIt) {
         SCOPED_TRACE(c.label);
         Node* holder = canvas->CreateChild("holder");
         if (c.panel) AddImage(holder, "panel", {0, 0}, {400, 200}, cream);
-        AddText(holder, "label", {0, 0}, {300, 60}, c.text, 40, c.ink);
+        Text* t = AddText(holder, "label", {0, 0}, {300, 60}, c.text, 40, c.ink);
+        if (c.shadow) t->node()->AddComponent<Shadow>()->effectColor = {0.2f, 0.1f, 0, 0.9f};
         const auto fs = Check(&backdrop);
         EXPECT_EQ(Count(fs, Rule::Contrast, "Canvas/holder/label"), c.fault ? 1 : 0) << Rules(fs);
         Destroy(holder);
