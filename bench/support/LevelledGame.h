@@ -22,6 +22,24 @@ namespace bench {
 
 inline constexpr float kFrame = 1.0f / 60;
 
+// The levelled save's keys, written to the current store (the tables built: Model::instance).
+inline void WriteLevelledSave() {
+    const Model& model = *Model::instance;
+    for (const auto& [id, p] : model.profitDic) {
+        const std::string n = std::to_string(id);
+        LocalData::SetInt("profitItemLv_" + n, 100);
+        LocalData::SetBigNum("profitItemUpLvCost_" + n,
+                             BigNum::Multiply(p.unlock, BigNum::DoubleToArr(std::pow(p.levelUp, 99.0))));
+    }
+    LocalData::SetBigNum("gold", {500, 3});
+    LocalData::SetInt("story", 1);
+    LocalData::SetInt("guide", 608);
+    for (const char* key :
+         {"guide101", "guide201", "guide301", "funcUnlock_0", "funcUnlock_3", "funcUnlock_4"})
+        LocalData::SetInt(key, 1);
+    for (int row = 0; row < 30; ++row) LocalData::SetInt("achievement_level_" + std::to_string(row), 1);
+}
+
 class LevelledGame {
   public:
     explicit LevelledGame(const std::function<void()>& extraSave = {}) {
@@ -30,20 +48,8 @@ class LevelledGame {
         store_ = eng::PrefStore::InMemory();
         eng::PrefStore::SetCurrent(store_.get());
         eng::Clock::SetCurrent(&clock_);
-        const Model& model = Model::Build();
-        for (const auto& [id, p] : model.profitDic) {
-            const std::string n = std::to_string(id);
-            LocalData::SetInt("profitItemLv_" + n, 100);
-            LocalData::SetBigNum("profitItemUpLvCost_" + n,
-                                 BigNum::Multiply(p.unlock, BigNum::DoubleToArr(std::pow(p.levelUp, 99.0))));
-        }
-        LocalData::SetBigNum("gold", {500, 3});
-        LocalData::SetInt("story", 1);
-        LocalData::SetInt("guide", 608);
-        for (const char* key :
-             {"guide101", "guide201", "guide301", "funcUnlock_0", "funcUnlock_3", "funcUnlock_4"})
-            LocalData::SetInt(key, 1);
-        for (int row = 0; row < 30; ++row) LocalData::SetInt("achievement_level_" + std::to_string(row), 1);
+        Model::Build();
+        WriteLevelledSave();
         if (extraSave) extraSave();
         Model::Release();
         engine_ = std::make_unique<eng::Engine>();

@@ -7,6 +7,24 @@
 
 namespace eng {
 namespace {
+// A texture's pixels as a surface while this lives (a software renderer's streaming texture: its own pixels).
+class Locked {
+  public:
+    explicit Locked(SDL_Texture* t) : texture_(t) {
+        if (SDL_LockTextureToSurface(t, nullptr, &surface_) != 0) surface_ = nullptr;
+    }
+    ~Locked() {
+        if (surface_) SDL_UnlockTexture(texture_);
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    SDL_Surface* surface() const { return surface_; }
+
+  private:
+    SDL_Texture* texture_;
+    SDL_Surface* surface_ = nullptr;
+};
+
 bool AllOpaque(const SDL_Surface* s, int x0, int y0, int w, int h) {
     for (int y = y0; y < y0 + h; ++y) {
         const auto* row =
@@ -26,7 +44,17 @@ ScaledCopyCache::ScaledCopyCache(SDL_Renderer* renderer, size_t byteBudget)
 
 ScaledCopyCache::~ScaledCopyCache() {
     for (Entry& e : order_) SDL_DestroyTexture(e.copy);
-    for (auto& [t, s] : pixels_) SDL_FreeSurface(s);
+}
+
+size_t ScaledCopyCache::BudgetFor(int width, int height) {
+    const size_t screen =
+        static_cast<size_t>(std::max(1, width)) * static_cast<size_t>(std::max(1, height)) * 4;
+    return std::max(screen * 6, size_t{16} << 20);
+}
+
+void ScaledCopyCache::SetBudget(size_t byteBudget) {
+    budget_ = byteBudget;
+    while (!order_.empty() && bytes_ > budget_) Drop(std::prev(order_.end()));
 }
 
 size_t ScaledCopyCache::KeyHash::operator()(const Key& k) const {
@@ -35,21 +63,35 @@ size_t ScaledCopyCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-void ScaledCopyCache::Keep(SDL_Texture* texture, SDL_Surface* pixels) {
-    if (!pixels) return;
-    if (!enabled_ || !texture || pixels->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_FreeSurface(pixels);
-        return;
+SDL_Texture* ScaledCopyCache::Make(SDL_Surface* pixels) {
+    if (!pixels) return nullptr;
+    if (!enabled_) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, pixels);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
     }
-    Forget(texture);
-    pixels_[texture] = pixels;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       pixels->w, pixels->h);
+    if (!t) return nullptr;
+    void* to = nullptr;
+    int pitch = 0;
+    const bool locked = SDL_MUSTLOCK(pixels) ? SDL_LockSurface(pixels) == 0 : true;
+    const bool copied = locked && SDL_LockTexture(t, nullptr, &to, &pitch) == 0 &&
+                        SDL_ConvertPixels(pixels->w, pixels->h, pixels->format->format, pixels->pixels,
+                                          pixels->pitch, SDL_PIXELFORMAT_ARGB8888, to, pitch) == 0;
+    if (to) SDL_UnlockTexture(t);
+    if (locked && SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
+    if (!copied) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    readable_.insert(t);
+    return t;
 }
 
 void ScaledCopyCache::Forget(SDL_Texture* texture) {
-    auto it = pixels_.find(texture);
-    if (it == pixels_.end()) return;
-    SDL_FreeSurface(it->second);
-    pixels_.erase(it);
+    if (!readable_.erase(texture)) return;
     std::erase_if(opaque_, [texture](const auto& kv) { return kv.first.texture == texture; });
     for (auto e = order_.begin(); e != order_.end();) {
         auto next = std::next(e);
@@ -69,9 +111,10 @@ bool ScaledCopyCache::Opaque(SDL_Texture* texture, int sx, int sy, int sw, int s
     if (!enabled_) return false;
     const Key key{texture, sx, sy, sw, sh, sw, sh, 0};
     if (auto it = opaque_.find(key); it != opaque_.end()) return it->second;
-    auto px = pixels_.find(texture);
-    if (px == pixels_.end()) return false;
-    const SDL_Surface* src = px->second;
+    if (!readable_.count(texture)) return false;
+    const Locked pixels(texture);
+    const SDL_Surface* src = pixels.surface();
+    if (!src) return false;
     const bool inside = sx >= 0 && sy >= 0 && sw > 0 && sh > 0 && sx + sw <= src->w && sy + sh <= src->h;
     if (opaque_.size() > 4096) opaque_.clear();  // a bound, not an LRU: a scan is cheap to repeat
     return opaque_[key] = inside && AllOpaque(src, sx, sy, sw, sh);
@@ -85,12 +128,13 @@ ScaledCopyCache::Copy ScaledCopyCache::Get(SDL_Texture* texture, int sx, int sy,
         order_.splice(order_.begin(), order_, it->second);
         return {it->second->copy, it->second->opaque};
     }
-    auto px = pixels_.find(texture);
-    if (px == pixels_.end()) return {};
-    SDL_Surface* src = px->second;
+    if (!readable_.count(texture)) return {};
+    const Locked pixels(texture);
+    SDL_Surface* src = pixels.surface();
+    if (!src) return {};
     if (sx < 0 || sy < 0 || sx + sw > src->w || sy + sh > src->h) return {};
     const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    if (need > budget_ / 4) return {};
+    if (need > budget_ / 3) return {};
     while (!order_.empty() && bytes_ + need > budget_) Drop(std::prev(order_.end()));
 
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

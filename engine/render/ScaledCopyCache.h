@@ -6,13 +6,15 @@
 // which SDL clips to the target without temporaries. The scaled pixels are made the way SDL makes its
 // temporary (nearest or linear as the texture says), so what is drawn stays the same.
 //
-// It needs the pixels a texture was made from: the texture and text caches hand them over with Keep. Bounded
-// by bytes; the least recently used copies go first. Only a software renderer uses it (a GPU scales for
-// free).
+// It reads the pixels of the textures it made (Make): on a software renderer a streaming texture's pixels are
+// the renderer's own surface, so they are locked and read there and no second copy is kept. Bounded by bytes
+// (a few screens of the target; SetBudget when it is resized); the least recently used copies go first. Only
+// a software renderer uses it (a GPU scales for free).
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -23,25 +25,34 @@ namespace eng {
 class ScaledCopyCache {
   public:
     explicit ScaledCopyCache(SDL_Renderer* renderer, size_t byteBudget = size_t{96} << 20);
+    // The budget for a target of width x height pixels: six screens of copies, at least 16 MB (one copy
+    // takes at most a third of it).
+    static size_t BudgetFor(int width, int height);
     ~ScaledCopyCache();
     ScaledCopyCache(const ScaledCopyCache&) = delete;
     ScaledCopyCache& operator=(const ScaledCopyCache&) = delete;
 
     // True for a software renderer.
     bool enabled() const { return enabled_; }
-    // Takes the surface a texture was made from (ARGB8888, the same pixels). Freed at once when disabled.
-    void Keep(SDL_Texture* texture, SDL_Surface* pixels);
-    // Before a kept texture is destroyed: drops its pixels and its scaled copies.
+    // A blended texture of the pixels (any format; the caller frees them). Enabled, it is an ARGB8888
+    // streaming texture (the software renderer draws textured triangles correctly only from its own format)
+    // whose pixels the cache reads for scaled copies; otherwise SDL's usual static texture. nullptr on
+    // failure.
+    SDL_Texture* Make(SDL_Surface* pixels);
+    // Before a texture it made is destroyed: drops its scaled copies.
     void Forget(SDL_Texture* texture);
+    // A new bound; copies beyond it go at once.
+    void SetBudget(size_t byteBudget);
+    size_t budget() const { return budget_; }
     // The region src of texture scaled to w x h (flip: SDL_RendererFlip bits), colour and alpha modulation
-    // reset for the caller to set; nullptr when the texture's pixels are not kept or the copy would not fit
-    // the budget.
+    // reset for the caller to set; nullptr when the texture was not made here or the copy would not fit the
+    // budget.
     struct Copy {
         SDL_Texture* texture = nullptr;
         bool opaque = false;  // every pixel has alpha 255
     };
     Copy Get(SDL_Texture* texture, int srcX, int srcY, int srcW, int srcH, int w, int h, int flip);
-    // Whether every pixel of a region of a kept texture has alpha 255 (false when its pixels are not kept).
+    // Whether every pixel of a region of a texture made here has alpha 255 (false for any other texture).
     // Such a copy without alpha modulation draws the same without blending (the target is opaque), which is
     // far faster.
     bool Opaque(SDL_Texture* texture, int srcX, int srcY, int srcW, int srcH);
@@ -70,8 +81,8 @@ class ScaledCopyCache {
     bool enabled_ = false;
     size_t bytes_ = 0;
     uint64_t made_ = 0;
-    std::unordered_map<SDL_Texture*, SDL_Surface*> pixels_;
-    std::list<Entry> order_;  // most recent first
+    std::unordered_set<SDL_Texture*> readable_;  // made here: their pixels can be locked and read
+    std::list<Entry> order_;                     // most recent first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> entries_;
     std::unordered_map<Key, bool, KeyHash> opaque_;  // regions drawn unscaled (w, h, flip 0)
 

@@ -108,7 +108,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, int width, int height, std::str
     : renderer_(renderer),
       width_(width),
       height_(height),
-      scaled_(renderer),
+      scaled_(renderer, ScaledCopyCache::BudgetFor(width, height)),
       text_(renderer, std::move(fontPath), 1024, 512, &scaled_),
       textures_(renderer, &scaled_) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -120,6 +120,7 @@ void SceneDrawer::Resize(int width, int height, bool fillsTarget) {
     width_ = width;
     height_ = height;
     fillsTarget_ = fillsTarget;
+    scaled_.SetBudget(ScaledCopyCache::BudgetFor(width, height));
 }
 
 void SceneDrawer::Collect(const std::vector<Node*>& roots, std::vector<Item>& out) const {
@@ -174,6 +175,7 @@ void SceneDrawer::Draw(const std::vector<Node*>& roots) {
     const Vec3 c = cam->center();
     const float fx = static_cast<float>(width_) / Screen::width(),
                 fy = static_cast<float>(height_) / Screen::height();
+    textures_.SetScale(std::max(fx, fy));
     screenFromWorld_ = Affine{fx / k,
                               0,
                               0,
@@ -205,6 +207,7 @@ void SceneDrawer::Draw(const std::vector<Node*>& roots) {
     }
     FlushClear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    textures_.EndFrame();
 }
 
 void SceneDrawer::FlushClear() {
@@ -378,7 +381,7 @@ void SceneDrawer::DrawImageShape(const Image& image, const Affine& toScreen, Vec
     SDL_Texture* tex = nullptr;
     if (image.sprite) {
         const Sprite& s = *image.sprite;
-        const TextureInfo& t = textures_.Get(s.texture, gray);
+        const TextureInfo& t = textures_.Get(image.sprite, gray);
         if (!t.texture || t.w <= 0 || t.h <= 0) {
             if (useTexture) {
                 log::WarningOnce("sprite \"" + s.name + "\" has no texture \"" + s.texture +
@@ -388,10 +391,10 @@ void SceneDrawer::DrawImageShape(const Image& image, const Affine& toScreen, Vec
             return;
         }
         SpriteFrame f;
-        f.u0 = static_cast<float>(s.x) / t.w;
-        f.v0 = static_cast<float>(s.y) / t.h;
-        f.u1 = static_cast<float>(s.x + s.w) / t.w;
-        f.v1 = static_cast<float>(s.y + s.h) / t.h;
+        f.u0 = static_cast<float>(s.x - t.x) / t.w;
+        f.v0 = static_cast<float>(s.y - t.y) / t.h;
+        f.u1 = static_cast<float>(s.x - t.x + s.w) / t.w;
+        f.v1 = static_cast<float>(s.y - t.y + s.h) / t.h;
         f.size = s.size();
         for (int i = 0; i < 4; ++i) f.border[i] = s.border[i];
         ImageMesh::Build(image, lo, hi, &f, gray ? Gray(color) : color, mesh_);
@@ -595,13 +598,13 @@ void SceneDrawer::DrawParticles(const ParticleEffect& effect, float alpha) {
     SpriteFrame f;
     if (!effect.settings.sprite.empty()) {
         if (SpritePtr s = SpriteCatalog::Find(effect.settings.sprite)) {
-            const TextureInfo& t = textures_.Get(s->texture, false);
+            const TextureInfo& t = textures_.Get(s, false);
             if (t.texture && t.w > 0 && t.h > 0) {
                 tex = t.texture;
-                f.u0 = static_cast<float>(s->x) / t.w;
-                f.v0 = static_cast<float>(s->y) / t.h;
-                f.u1 = static_cast<float>(s->x + s->w) / t.w;
-                f.v1 = static_cast<float>(s->y + s->h) / t.h;
+                f.u0 = static_cast<float>(s->x - t.x) / t.w;
+                f.v0 = static_cast<float>(s->y - t.y) / t.h;
+                f.u1 = static_cast<float>(s->x - t.x + s->w) / t.w;
+                f.v1 = static_cast<float>(s->y - t.y + s->h) / t.h;
             }
         }
     }

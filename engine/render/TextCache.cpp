@@ -73,14 +73,15 @@ const GlyphRun& TextCache::Run(std::string_view text, int pixelSize) {
     if (TTF_Font* f = Font(px)) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, std::string(text).c_str(), SDL_Color{255, 255, 255, 255});
         if (s) {
-            run.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            if (keep_) {
+                run.texture = keep_->Make(s);
+            } else {
+                run.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                if (run.texture) SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
+            }
             run.w = s->w;
             run.h = s->h;
-            if (run.texture) SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
-            if (run.texture && keep_)
-                keep_->Keep(run.texture, s);
-            else
-                SDL_FreeSurface(s);
+            SDL_FreeSurface(s);
         }
         ++rasterised_;
     }

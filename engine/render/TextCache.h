@@ -36,7 +36,8 @@ struct CachedLayout {
 class TextCache {
   public:
     // fontPath "" disables text (every run is empty).
-    // keep (optional) receives the pixels of every run rasterised, for scaled copies.
+    // keep (optional) makes the texture of every run rasterised, so that it can read its pixels for scaled
+    // copies.
     TextCache(SDL_Renderer* renderer, std::string fontPath, size_t runCapacity = 1024,
               size_t layoutCapacity = 512, ScaledCopyCache* keep = nullptr);
     ~TextCache();

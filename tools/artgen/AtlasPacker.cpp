@@ -15,6 +15,7 @@ std::vector<PackedRect> AtlasPacker::Pack(const std::vector<std::pair<int, int>>
     std::vector<PackedRect> out(sizes.size());
     pageHeights.clear();
     int page = -1, x = 0, shelfY = 0, shelfH = 0;
+    std::vector<int> widths;  // of the shared pages: as far right as a sprite reaches
     std::vector<size_t> oversized;
     for (size_t i : order) {
         const auto [w, h] = sizes[i];
@@ -28,6 +29,7 @@ std::vector<PackedRect> AtlasPacker::Pack(const std::vector<std::pair<int, int>>
         if (page < 0) {
             page = 0;
             pageHeights.push_back(0);
+            widths.push_back(0);
         }
         if (x + w > kPageSize) {  // next shelf
             shelfY += shelfH + kGap;
@@ -37,14 +39,16 @@ std::vector<PackedRect> AtlasPacker::Pack(const std::vector<std::pair<int, int>>
         if (shelfY + h > kPageSize) {  // next page
             ++page;
             pageHeights.push_back(0);
+            widths.push_back(0);
             x = shelfY = shelfH = 0;
         }
         out[i] = {page, x, shelfY};
         x += w + kGap;
         shelfH = std::max(shelfH, h);
         pageHeights[page] = std::max(pageHeights[page], shelfY + h);
+        widths[page] = std::max(widths[page], out[i].x + w);
     }
-    if (pageWidths) pageWidths->assign(pageHeights.size(), kPageSize);
+    if (pageWidths) *pageWidths = widths;
     std::sort(oversized.begin(), oversized.end());  // in the order given
     for (size_t i : oversized) {
         out[i] = {static_cast<int>(pageHeights.size()), 0, 0};

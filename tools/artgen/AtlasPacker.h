@@ -16,7 +16,8 @@ class AtlasPacker {
     static constexpr int kPageSize = 2048;
     static constexpr int kGap = 2;
     // sizes: {w, h}, each at least 1. Returns one placement per size and the used height of each page (and,
-    // when asked, its width: kPageSize, or an oversized sprite's own).
+    // when asked, its used width: as far as its sprites reach, or an oversized sprite's own), so that no page
+    // is larger than what it holds.
     static std::vector<PackedRect> Pack(const std::vector<std::pair<int, int>>& sizes,
                                         std::vector<int>& pageHeights,
                                         std::vector<int>* pageWidths = nullptr);

@@ -515,3 +515,64 @@ TEST_F(SceneDrawerTest, FiguresAndParticlesDraw) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+Uint32 PixelAt(SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+int WorstChannel(Uint32 a, Uint32 b) {
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(
+            worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return worst;
+}
+
+// A sprite of a shared atlas page: its texture holds its own rectangle (at the scale it is drawn), the page
+// it was cut from is freed a few frames later, and the texture goes once it has not been drawn for a while.
+TEST_F(SceneDrawerTest, ASpriteHoldsOnlyItsRectangleAtTheScaleShownAndGoesWhenLongUnused) {
+    SpritePtr icon = SpriteCatalog::GetAtlasSprite("Atlas/otherSprite", "shop_0");
+    ASSERT_TRUE(icon);
+    ASSERT_GT(icon->x + icon->y, 0) << "a sprite inside its page, not at its corner";
+    Image* img = Box(canvas, "icon", 0, 0, static_cast<float>(icon->w), static_cast<float>(icon->h), Color{});
+    img->sprite = icon;
+    struct Case {
+        int width, height, textureW, textureH;
+    };
+    std::vector<Uint32> centres;
+    for (const Case& c :
+         {Case{1080, 1920, icon->w, icon->h}, Case{540, 960, (icon->w + 1) / 2, (icon->h + 1) / 2}}) {
+        ASSERT_TRUE(renderer->OpenOffscreen(c.width, c.height));
+        Draw();
+        TextureCache& textures = renderer->drawer()->textures();
+        EXPECT_EQ(textures.textures(), 1u) << c.width;
+        const TextureInfo& t = textures.Get(icon, false);
+        ASSERT_NE(t.texture, nullptr);
+        int w = 0, h = 0;
+        SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, c.textureW) << c.width;
+        EXPECT_EQ(h, c.textureH) << c.width;
+        EXPECT_EQ(t.x, icon->x);
+        EXPECT_EQ(t.y, icon->y);
+        EXPECT_EQ(textures.decodedPages(), 1u);
+        centres.push_back(PixelAt(renderer->surface(), c.width / 2, c.height / 2));
+        for (int i = 0; i < 40; ++i) Draw();
+        EXPECT_EQ(textures.decodedPages(), 0u) << "the decoded page is freed";
+        EXPECT_EQ(textures.textures(), 1u);
+        img->node()->SetActive(false);
+        for (uint64_t i = 0; i <= TextureCache::kIdleFrames + 60; ++i) textures.EndFrame();
+        EXPECT_EQ(textures.textures(), 0u) << "unused for long: destroyed";
+        img->node()->SetActive(true);
+        Draw();
+        EXPECT_EQ(textures.textures(), 1u) << "drawn again: made again";
+    }
+    // The same picture at either scale: the right rectangle, not a neighbour on the page.
+    EXPECT_LE(WorstChannel(centres[0], centres[1]), 12);
+    EXPECT_NE(centres[0] & 0xFFFFFF, 0u) << "the icon is drawn";
+}
+
+}  // namespace
+}  // namespace eng

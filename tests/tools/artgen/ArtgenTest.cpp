@@ -143,12 +143,13 @@ TEST(Artgen, AtlasPagesHoldEverySpriteWithoutOverlap) {
             EXPECT_TRUE(apart) << i << " overlaps " << j;
         }
     }
-    // Larger than a page: a page of its own, just its size, after the shared pages.
+    // Larger than a page: a page of its own, just its size, after the shared pages; a shared page is as wide
+    // as its sprites reach (64, the gap, 32).
     std::vector<int> widths;
     const auto big =
         artgen::AtlasPacker::Pack({{64, 64}, {1600, 2600}, {32, 32}, {2049, 10}}, heights, &widths);
     EXPECT_EQ(heights, (std::vector<int>{64, 2600, 10}));
-    EXPECT_EQ(widths, (std::vector<int>{artgen::AtlasPacker::kPageSize, 1600, 2049}));
+    EXPECT_EQ(widths, (std::vector<int>{98, 1600, 2049}));
     EXPECT_EQ(big[1].page, 1);
     EXPECT_EQ(big[3].page, 2);
     EXPECT_EQ(big[0].page, big[2].page);
