@@ -1,6 +1,7 @@
 #include "goals/LotteryPanel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "economy/GamePanel.h"
@@ -224,7 +225,7 @@ void LotteryPanel::StopCountdown() {
 }
 
 void LotteryPanel::OnCountdownTick() {
-    SetCoolingTime(CoolingTime() - 1);
+    SetCoolingTime(std::max(CoolingTime(), 1) - 1);
     const int left = CoolingTime();
     if (left <= 0) {
         adImg->localScale = {1, 1, 1};
@@ -239,9 +240,12 @@ void LotteryPanel::OnCountdownTick() {
     }
 }
 
+// The cool-down stays between 0 and a whole cool-down whatever the clock did: a long absence (or a clock
+// jump of decades) only ends it.
 void LotteryPanel::CalculateCoolingTime(int offlineTime) {
     if (offlineTime < 0) return;  // a clock set back
-    SetCoolingTime(CoolingTime() - offlineTime);
+    const int64_t left = static_cast<int64_t>(CoolingTime()) - offlineTime;
+    SetCoolingTime(static_cast<int>(std::clamp<int64_t>(left, 0, std::max(drawCD, 0))));
 }
 
 void LotteryPanel::ChangeView() {

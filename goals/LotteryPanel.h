@@ -3,7 +3,8 @@
 // slot by weight, turns the plate onto it over 3 s and pays through the reward popup; a cool-down of "drawCD"
 // seconds follows. The first spin of the day is free ("lotteryFree", set by the daily reset), later ones cost
 // a video. While the wheel is ready the main screen's wheel button plays an attract animation every 15 s.
-// Saved: "incomeCoolingTime" (seconds left, negative after a long absence), "lotteryFree".
+// Saved: "incomeCoolingTime" (seconds left, 0 to "drawCD"; older saves may hold a negative value),
+// "lotteryFree".
 #include <array>
 #include <map>
 

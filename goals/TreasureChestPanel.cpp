@@ -1,6 +1,7 @@
 #include "goals/TreasureChestPanel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "economy/GamePanel.h"
@@ -198,7 +199,7 @@ void TreasureChestPanel::StopCountdown() {
 }
 
 void TreasureChestPanel::OnCountdownTick() {
-    SetCoolingRemainintTime(CoolingRemainintTime() - 1);
+    SetCoolingRemainintTime(std::max(CoolingRemainintTime(), 1) - 1);
     if (CoolingRemainintTime() > 0) return;
     if (CommonTCCount() < maxCommonCount) {
         SetShopRed(true);
@@ -210,7 +211,13 @@ void TreasureChestPanel::OnCountdownTick() {
 
 void TreasureChestPanel::CalculateCoolingTime(int offlineTime) {
     if (offlineTime < 0) return;  // a clock set back
-    SetCoolingRemainintTime(std::max(0, CoolingRemainintTime() - offlineTime));
+    // Between 0 and the longest cool-down of the table whatever the clock did.
+    const int longest =
+        commonCoolingTime.empty()
+            ? 0
+            : std::max(0, *std::max_element(commonCoolingTime.begin(), commonCoolingTime.end()));
+    const int64_t left = static_cast<int64_t>(CoolingRemainintTime()) - offlineTime;
+    SetCoolingRemainintTime(static_cast<int>(std::clamp<int64_t>(left, 0, longest)));
 }
 
 // ---- the common chest ----

@@ -6,11 +6,11 @@
 #include "battles/BattleLook.h"
 #include "battles/boss/BossBattlePanel.h"
 #include "battles/boss/WantedPanel.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
+#include "framework/foundations/GameDay.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/shell/CloseButton.h"
 #include "framework/shell/View.h"
@@ -97,8 +97,9 @@ std::vector<std::string> WantedDetialPanel::CardIds(const std::string& list) {
 
 bool WantedDetialPanel::LimitReached() {
     const int limit = Model::instance ? Model::instance->GlobalInt("wantedDailyTimes") : 0;
-    const std::string today = LocalData::ShortDateText(eng::Clock::Current().LocalNow());
-    return LocalData::GetString("wantedTime") == today && LocalData::GetInt("wantedCount", 0, limit) >= limit;
+    // The day comes from GameDay, so a clock set back does not count the day's challenges again.
+    return !GameDay::IsNewDay(LocalData::GetString("wantedTime")) &&
+           LocalData::GetInt("wantedCount", 0, limit) >= limit;
 }
 
 void WantedDetialPanel::OpenPanel(const Wanted& record) {
@@ -170,11 +171,10 @@ void WantedDetialPanel::OnChallengeClick() {
         view->bossBattlePanel->wanted = record;
         view->bossBattlePanel->OpenPanel();
     }
-    const std::string today = LocalData::ShortDateText(eng::Clock::Current().LocalNow());
     if (WantedPanel* board = view->wantedPanel) {
-        // A challenge on a new date counts from 0.
-        if (LocalData::GetString("wantedTime") != today) board->SetWantedCount(0);
+        // A challenge on a new day counts from 0.
+        if (GameDay::IsNewDay(LocalData::GetString("wantedTime"))) board->SetWantedCount(0);
         board->SetWantedCount(board->WantedCount() + 1);
     }
-    LocalData::SetString("wantedTime", today);
+    LocalData::SetString("wantedTime", GameDay::TodayText());
 }

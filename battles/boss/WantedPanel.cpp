@@ -5,23 +5,19 @@
 
 #include "battles/BattleLook.h"
 #include "battles/boss/WantedDetialPanel.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Templates.h"
+#include "framework/foundations/GameDay.h"
 #include "framework/foundations/LocalData.h"
 #include "framework/shell/Controller.h"
 #include "framework/shell/View.h"
 #include "framework/tools/Tool.h"
 
 namespace {
-
-std::string Today() {
-    return LocalData::ShortDateText(eng::Clock::Current().LocalNow());
-}
 
 // A bounty the board can show: its row exists with hit points.
 bool Usable(const Wanted& w) {
@@ -155,7 +151,7 @@ void WantedPanel::RunLater(float seconds, std::function<void()> step) {
 
 void WantedPanel::OpenPanel() {
     if (!transform) return;
-    if (LocalData::GetString("wantedTime") != Today()) SetWantedCount(0);
+    if (GameDay::IsNewDay(LocalData::GetString("wantedTime"))) SetWantedCount(0);
     if (View::instance) View::instance->OpenPanel(transform.get(), PanelAnim::OpenType::Type_4);
     if (wantedItemList.empty()) return;
     const int level = wantedItemList.back()->wanted.level;

@@ -92,8 +92,9 @@ void View::ScheduleGuideOverlay() {
 // whole local date (yyyymmdd): a start on the same day of the month in another month is a new day too, and an
 // older stored day-of-month number (1..31) lies before every date. The day only moves forward: a start on a
 // date before the stored one resets nothing and keeps the stored day, so a clock moved back and forth pays
-// each day once.
+// each day once; a stored day far ahead of the device's date is a clock error and moves back (GameDay).
 void View::DailyReset() {
+    GameDay::SettleClock();
     if (!GameDay::DeviceDayIsNew()) return;
     if (composition_) composition_->NewDay();
     GameDay::StoreDeviceDay();

@@ -40,6 +40,13 @@ void ExpectSpent(GameHarness& game) {
     EXPECT_FALSE(game.SavedBool("lotteryFree"));
 }
 
+int ClockWarnings(const GameHarness& game) {
+    int n = 0;
+    for (const eng::LogEntry& e : game.log().entries)
+        if (e.message.find("days after the device's date") != std::string::npos) ++n;
+    return n;
+}
+
 }  // namespace
 
 TEST(DailyReset, FirstStartResetsAndStoresTheDate) {
@@ -112,7 +119,7 @@ TEST(DailyReset, AClockMovedBackAndForthPaysEachDateOnce) {
     const Step steps[] = {
         {"back a day", {2026, 1, 1, 9, 0, 0}, false},
         {"forward again to the same date", {2026, 1, 2, 10, 0, 0}, false},
-        {"back a year", {2025, 1, 2, 10, 0, 0}, false},
+        {"back a week", {2025, 12, 26, 10, 0, 0}, false},
         {"the next date", {2026, 1, 3, 8, 0, 0}, true},
     };
     for (const Step& s : steps) {
@@ -133,4 +140,62 @@ TEST(DailyReset, AClockMovedBackAndForthPaysEachDateOnce) {
             EXPECT_TRUE(GameDay::IsNewDay(std::string_view("not a date")));
         }
     }
+}
+
+// A stored day more than a week ahead of the device's date is a clock error: the day moves back to the
+// device's date without a reset (the dropped day is set aside), so one start in 2100 does not end daily
+// play; a return to the set-aside date takes it back without a reset, so each date still pays once.
+TEST(DailyReset, AStoredDayFarAheadIsAClockErrorAndEachDateStillPaysOnce) {
+    GameHarness game;
+    ASSERT_TRUE(game.RunToGameScene());
+    game.SetClock({2026, 1, 2, 9, 0, 0});
+    game.Restart();
+    ASSERT_TRUE(game.RunToGameScene());
+    SpendTheDay(game);
+    struct Step {
+        const char* what;
+        eng::DateTime start;
+        bool resets;
+        int dayKey;
+        bool warns;
+    };
+    const Step steps[] = {
+        {"eight days back: a clock error", {2025, 12, 25, 9, 0, 0}, false, 20251225, true},
+        {"forward to the set-aside date", {2026, 1, 2, 10, 0, 0}, false, 20260102, false},
+        {"2100", {2100, 1, 1, 8, 0, 0}, true, 21000101, false},
+        {"back from 2100", {2026, 1, 2, 11, 0, 0}, false, 20260102, true},
+        {"2100 again", {2100, 1, 1, 9, 0, 0}, false, 21000101, false},
+        {"back again", {2026, 1, 2, 12, 0, 0}, false, 20260102, true},
+        {"the next date", {2026, 1, 3, 8, 0, 0}, true, 20260103, false},
+        {"a week back from there", {2025, 12, 27, 8, 0, 0}, false, 20260103, false},
+    };
+    int warnings = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        game.SetClock(s.start);
+        game.Restart();
+        ASSERT_TRUE(game.RunToGameScene());
+        if (s.resets) {
+            ExpectReset(game, s.dayKey);
+            SpendTheDay(game);
+        } else {
+            ExpectSpent(game);
+        }
+        EXPECT_EQ(game.SavedInt("nowDayTime"), s.dayKey);
+        EXPECT_EQ(GameDay::Today(), s.dayKey);
+        const int said = ClockWarnings(game);
+        EXPECT_EQ(said - warnings, s.warns ? 1 : 0) << "one warning for each start with a clock error";
+        warnings = said;
+    }
+}
+
+TEST(GameDay, ACountDatedFarAheadOfTodayStartsAgain) {
+    GameHarness game;
+    ASSERT_TRUE(game.RunToGameScene());  // 2026-01-01
+    const std::pair<const char*, bool> cases[] = {
+        {"2026/1/1", false}, {"2025/12/31", true}, {"2026/1/8", false},
+        {"2026/1/9", true},  {"2100/1/1", true},   {"9999/99/99", true},
+    };
+    for (const auto& [day, isNew] : cases) EXPECT_EQ(GameDay::IsNewDay(std::string_view(day)), isNew) << day;
+    EXPECT_TRUE(GameDay::IsNewDay(99999999)) << "a day key that is no date";
 }

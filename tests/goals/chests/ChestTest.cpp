@@ -1,5 +1,6 @@
 // The shop's chest page played as a player does: the free and video common chests with their cool-downs, the
 // luxury chest bought with diamonds, and the draws behind both.
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,29 @@ TEST_F(Chest, AwayTimeLowersTheCoolDownOnceAndOneCountdownRunsAtATime) {
     EXPECT_EQ(second, chests.CoolingTimeAfter(1));
     game->RunSeconds(3.05);
     EXPECT_EQ(game->SavedInt("commonTCCoolingTime"), second - 3);
+}
+
+TEST_F(Chest, TheCoolDownStaysWithinZeroAndTheLongestOfTheListAfterAnyTimeAway) {
+    TreasureChestPanel& chests = Chests();
+    chests.commonCoolingTime = {60, 300, 600};
+    struct Case {
+        const char* what;
+        int coolDown;
+        int away;
+        int left;
+    };
+    const Case cases[] = {
+        {"the longest absence", 200, std::numeric_limits<int>::max(), 0},
+        {"a negative cool-down and the longest absence", -5, std::numeric_limits<int>::max(), 0},
+        {"the lowest cool-down", std::numeric_limits<int>::min(), 10, 0},
+        {"a cool-down past the list reads as the longest", 100000, 10, 590},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LocalData::SetInt("commonTCCoolingTime", c.coolDown);
+        EventCenter::Broadcast<int>(EventName::OffLineTime, c.away);
+        EXPECT_EQ(game->SavedInt("commonTCCoolingTime"), c.left);
+    }
 }
 
 TEST_F(Chest, TheLastChestOfTheDayLeavesTheButtonSpent) {

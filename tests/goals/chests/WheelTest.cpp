@@ -1,5 +1,6 @@
 // The prize wheel played as a player does: the free spin of the day, video spins, the cool-down and its
 // countdown, time away, and a tab switch in the middle of a spin.
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -105,17 +106,103 @@ TEST_F(PrizeWheel, TheFreeSpinOfTheDayPaysThenCoolsDownAndLaterSpinsNeedAVideo) 
     EXPECT_EQ(game->analytics().Last("Track", "WatchAds")->properties["Pos"], "Wheel");
 }
 
-TEST_F(PrizeWheel, TimeAwayRunsTheCoolDownPastZeroButAClockSetBackDoesNot) {
+TEST_F(PrizeWheel, TimeAwayLowersTheCoolDownWithinZeroAndAWholeCoolDown) {
     LotteryPanel& wheel = Wheel();
+    const int cd = wheel.drawCD;
+    ASSERT_GT(cd, 0);
+    struct Case {
+        const char* what;
+        int coolDown;
+        int away;
+        int left;
+    };
+    const Case cases[] = {
+        {"a clock set back", 300, -1000, 300},
+        {"a short absence", 300, 100, 200},
+        {"an absence past the end", 300, 7200, 0},
+        {"an older save's negative cool-down", -3600, 7200, 0},
+        {"the longest absence", 300, std::numeric_limits<int>::max(), 0},
+        {"the longest absence on a negative cool-down", -3600, std::numeric_limits<int>::max(), 0},
+        {"a cool-down longer than a whole one reads as one", cd * 10, 10, cd - 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wheel.SetCoolingTime(c.coolDown);
+        EventCenter::Broadcast<int>(EventName::OffLineTime, c.away);
+        EXPECT_EQ(game->SavedInt("incomeCoolingTime"), c.left);
+    }
     wheel.SetCoolingTime(300);
-    EventCenter::Broadcast<int>(EventName::OffLineTime, -1000);
-    EXPECT_EQ(game->SavedInt("incomeCoolingTime"), 300);
     game->Away(7200);
-    EXPECT_EQ(game->SavedInt("incomeCoolingTime"), 300 - 7200) << "no floor";
+    EXPECT_EQ(game->SavedInt("incomeCoolingTime"), 0);
     game->TapOrFail("Canvas/offlinePanel(Clone)/closeBtn");  // the offline window comes first
     game->TapOrFail("Canvas/gamePanel(Clone)/top/lotteryBtn");
     game->RunSeconds(0.4);
-    EXPECT_TRUE(wheel.btn->interactable) << "a negative cool-down is ready";
+    EXPECT_TRUE(wheel.btn->interactable) << "a cool-down run out is ready";
+}
+
+// One start with the clock at 2100 must not lock the wheel or end the daily resets: back on today's date
+// the wheel cools down as usual and the next date gives a free spin again, each date once.
+TEST_F(PrizeWheel, AStartIn2100ThenBackToTodayKeepsTheWheelAndTheDailyResets) {
+    // Closed, then started again at `when`: the time between is time away.
+    const auto startAt = [this](const eng::DateTime& when) {
+        game->Pause();
+        game->SetClock(when);
+        Restart();
+        if (game->Find("Canvas/offlinePanel(Clone)")) game->TapOrFail("Canvas/offlinePanel(Clone)/closeBtn");
+    };
+    const auto spin = [this] {
+        game->TapOrFail("Canvas/gamePanel(Clone)/top/lotteryBtn");
+        game->RunSeconds(0.4);
+        game->TapOrFail(std::string(kWheel) + "/adBtn");
+        game->RunSeconds(3.5);
+        Confirm();
+        game->TapOrFail(std::string(kWheel) + "/closeBtn");
+        game->RunSeconds(0.5);
+    };
+    startAt({2027, 1, 10, 10, 0, 0});
+    startAt({2027, 1, 10, 11, 0, 0});
+    EXPECT_EQ(game->SavedInt("incomeCoolingTime"), 0) << "an hour away ends no cool-down below 0";
+    startAt({2100, 1, 1, 10, 0, 0});
+    const int cd = Wheel().drawCD;
+    EXPECT_EQ(game->SavedInt("incomeCoolingTime"), 0);
+    EXPECT_EQ(game->SavedInt("nowDayTime"), 21000101);
+    EXPECT_TRUE(game->SavedBool("lotteryFree"));
+    spin();
+    EXPECT_FALSE(game->SavedBool("lotteryFree"));
+    EXPECT_NEAR(game->SavedInt("incomeCoolingTime"), cd, 2) << "a whole cool-down, counting down";
+
+    struct Step {
+        const char* what;
+        eng::DateTime start;
+        int dayKey;
+        bool freeSpin;
+    };
+    const Step steps[] = {
+        {"back to today: the clock error is mended, no new free spin",
+         {2027, 1, 10, 12, 0, 0},
+         20270110,
+         false},
+        {"2100 once more: that date was paid already", {2100, 1, 1, 11, 0, 0}, 21000101, false},
+        {"today again", {2027, 1, 10, 13, 0, 0}, 20270110, false},
+        {"the next date", {2027, 1, 11, 9, 0, 0}, 20270111, true},
+        {"a day back", {2027, 1, 10, 14, 0, 0}, 20270111, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        game->SetSavedBool("lotteryFree", false);
+        startAt(s.start);
+        EXPECT_EQ(game->SavedInt("nowDayTime"), s.dayKey);
+        EXPECT_EQ(game->SavedBool("lotteryFree"), s.freeSpin);
+        const int left = game->SavedInt("incomeCoolingTime");
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left, cd);
+    }
+    // The cool-down runs out in play and the wheel takes a spin.
+    game->RunSeconds(cd + 2);
+    EXPECT_EQ(game->SavedInt("incomeCoolingTime"), 0);
+    game->TapOrFail("Canvas/gamePanel(Clone)/top/lotteryBtn");
+    game->RunSeconds(0.4);
+    EXPECT_TRUE(Wheel().btn->interactable);
 }
 
 TEST_F(PrizeWheel, ATabSwitchMidSpinHidesTheWheelWhichStillPaysOnceAndSpinsAgainLater) {
