@@ -85,7 +85,11 @@ void OfflinePanel::ClosePanel() {
             if (item->isOpen) ++open;
     const bool offer = offlineTime > kInterstitialAfter && Model::instance &&
                        open >= Model::instance->GlobalInt("InterstitialAdOpen");
-    if (View::instance) View::instance->offlinePanel = nullptr;
+    if (View::instance) {
+        View::instance->offlinePanel = nullptr;
+        // Paid in this same frame: the offer never comes back.
+        View::instance->OfflineIncomeCollected();
+    }
     if (eng::Node* n = root.get()) eng::Destroy(n);
     // Releases this panel: nothing of it is touched after this line.
     if (auto release = std::move(onClosed)) release();

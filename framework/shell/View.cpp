@@ -206,8 +206,20 @@ void View::HandleResume() {
     const int offlineSeconds = eng::ClampToInt(LocalData::SecondsSince("offlineTime", now));
     if (!Model::instance)
         throw std::logic_error("View resume: the Model must be built before the game resumes");
-    if (offlineSeconds >= Model::instance->GlobalInt("offlineIncomeMin")) ShowOfflineIncome(offlineSeconds);
+    // An offer shown before and not collected (the game was closed with its window open) comes back with
+    // this absence added; the cool-downs hear only this absence, they heard the earlier one already.
+    const int pending = LocalData::GetInt(kOfflinePendingKey, 0, LocalData::kCountLimit);
+    const int offer =
+        pending > 0 ? eng::ClampToInt(int64_t{pending} + std::max(0, offlineSeconds)) : offlineSeconds;
+    if (pending > 0 || offer >= Model::instance->GlobalInt("offlineIncomeMin")) {
+        LocalData::SetInt(kOfflinePendingKey, std::max(0, offer));
+        ShowOfflineIncome(offer);
+    }
     EventCenter::Broadcast(EventName::OffLineTime, offlineSeconds);
+}
+
+void View::OfflineIncomeCollected() {
+    LocalData::SetInt(kOfflinePendingKey, 0);
 }
 
 // Within the frame's store commit: online time += the seconds since the login time, which moves on to now,

@@ -265,7 +265,7 @@ TEST_F(ArenaGame, AnAbsencePastTheEndPaysOnceAndTheNextCompetitionStartsFresh) {
     game->Restart();
     ASSERT_TRUE(game->RunToGameScene());
     game->RunSeconds(0.5);
-    if (Open("Canvas/offlinePanel(Clone)")) {
+    if (game->Find("Canvas/offlinePanel(Clone)")) {  // the window left open before the restart is back
         game->TapOrFail("Canvas/offlinePanel(Clone)/closeBtn");
         game->RunSeconds(1);
     }

@@ -95,15 +95,47 @@ TEST_F(OfflineIncome, OnlyMoreThan600SecondsAwayStartTheInterstitialOffer) {
     }
 }
 
-TEST_F(OfflineIncome, ASecondReturnReplacesTheTimeAndTheGold) {
+// The offer stays until it is collected: a second return adds its time to the window still open.
+TEST_F(OfflineIncome, ASecondReturnAddsItsTimeToTheOfferStillOpen) {
+    EventLog<int> away(EventName::OffLineTime);
     game->Away(1000);
     eng::Node* first = Window();
     ASSERT_NE(first, nullptr);
     game->Away(2000);
     EXPECT_EQ(Window(), first) << "the same window";
     EXPECT_EQ(game->Text(std::string(kWindow) + "/des"),
-              Model::instance->GetLanguage(169) + "\n<color=red>00:33:20</color>");
-    EXPECT_TRUE(SameBig(View::instance->offlinePanel->income, Panel().Income(2000)));
+              Model::instance->GetLanguage(169) + "\n<color=red>00:50:00</color>");
+    EXPECT_TRUE(SameBig(View::instance->offlinePanel->income, Panel().Income(3000)));
+    ASSERT_EQ(away.calls.size(), 2u);
+    EXPECT_EQ(std::get<0>(away.calls[1]), 2000) << "the cool-downs hear each absence once";
+}
+
+// A game quit with the window open (no tap) offers it again at the next start, with the new absence added,
+// and a collected offer never comes back.
+TEST_F(OfflineIncome, AQuitWithTheWindowOpenOffersItAgainAtTheNextStartPaidOnce) {
+    game->Away(7200);
+    ASSERT_NE(Window(), nullptr);
+    game->RunSeconds(25);  // the moment last seen moves on meanwhile: the play is no time away
+    Restart();
+    HoldProduction();
+    ASSERT_NE(Window(), nullptr) << "the offer is back";
+    const int offered = View::instance->offlinePanel->offlineTime;
+    EXPECT_GE(offered, 7200);
+    EXPECT_LT(offered, 7200 + 20) << "only the seconds of the restart were added";
+    game->Pause();
+    game->JumpClock(600);  // ten minutes closed
+    Restart();
+    HoldProduction();
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_GE(View::instance->offlinePanel->offlineTime, offered + 600);
+    const BigNum::Value gold = Panel().Gold();
+    const BigNum::Value income = View::instance->offlinePanel->income;
+    game->TapOrFail(std::string(kWindow) + "/closeBtn");
+    EXPECT_TRUE(SameBig(Panel().Gold(), BigNum::Add(gold, income)));
+    game->Step();
+    Restart();
+    EXPECT_EQ(Window(), nullptr) << "paid once";
+    EXPECT_EQ(game->SavedInt("offlinePendingTime"), 0);
 }
 
 }  // namespace
