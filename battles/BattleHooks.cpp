@@ -14,7 +14,12 @@ void BattleHooks::GrantCards(const std::vector<std::string>& ids) {
             eng::log::Error("BattleHooks: card id \"" + text + "\" is not a number; skipped");
             continue;
         }
-        if (Model::instance) Model::instance->HavePropListAdd(id);
+        if (!Model::instance) continue;
+        if (!Model::instance->treasureChestPropDic.count(id)) {
+            eng::log::Error("BattleHooks: Data/item has no card " + text + "; skipped");
+            continue;
+        }
+        Model::instance->HavePropListAdd(id);
     }
 }
 
@@ -23,7 +28,6 @@ void BattleHooks::OpenCardReveal(const std::vector<std::string>& ids) {
         cardReveal(ids);
         return;
     }
-    GrantCards(ids);
     if (BossBattleLink::instance && BossBattleLink::instance->IsOpen())
         BossBattleLink::instance->AfterReward();
 }

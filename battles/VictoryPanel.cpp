@@ -125,6 +125,8 @@ void VictoryPanel::Pay(RewardType type, const std::string& count) {
             cards = Split(fields[3] + "#" + fields[4], '#');
             // A bounty with an empty card list must not hand over an empty id.
             std::erase(cards, std::string());
+            // Owned now with the diamonds and the kill: the close only shows them.
+            BattleHooks::GrantCards(cards);
             diamond->text = "+" + fields[0];
             advance->text = "+" + fields[1];
             normal->text = "+" + fields[2];
@@ -238,9 +240,8 @@ void VictoryPanel::ClosePanel() {
                 if (BossBattleLink::instance) BossBattleLink::instance->AfterReward();
             };
             if (view->rewardPanel) {
-                view->rewardPanel->OpenPanel(ids, afterReward);
+                view->rewardPanel->ShowOwnedCards(ids, afterReward);
             } else {
-                BattleHooks::GrantCards(ids);
                 afterReward();
             }
         } else {

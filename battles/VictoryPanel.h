@@ -2,7 +2,9 @@
 // The victory window of the level, arena and boss battles. It pays the reward as it opens, shows the five
 // winning figures and, tapped once its reward line is fully shown, closes the battle and hands over to what
 // follows: the chapter flow after a level battle, the card rewards after a boss battle, nothing after an
-// arena battle. Resident: built once from kTemplate, reached as View::instance->victoryPanel.
+// arena battle. A boss's cards are owned from the opening, with its diamonds, so a game closed while the
+// window waits for its tap loses none of them; the close only shows them. Resident: built once from
+// kTemplate, reached as View::instance->victoryPanel.
 #include <array>
 #include <memory>
 #include <string>
@@ -46,7 +48,7 @@ class VictoryPanel {
     eng::Ref<eng::SkeletonFigure> spine;
     eng::Ref<eng::Node> downEff;
     eng::Ref<eng::CanvasGroup> cg;
-    // The card ids of a Mix reward, from opening to closing.
+    // The card ids of a Mix reward (owned since the opening), shown at the close.
     std::vector<std::string> cards;
 
     static constexpr const char* kTemplate = "Prefab/victoryPanel";

@@ -339,10 +339,12 @@ void GameComposition::FillHooks() {
     MainScreenHooks::wantedBtn = [board] { board->OpenPanel(); };
     ArenaPanel* arena = view_.arenaPanel;
     MainScreenHooks::arenaBtn = [arena] { arena->OpenPanel(); };
-    // battles: a victory's four or more cards go to the card reveal, whose close hands over to the boss
-    // battle.
+    // battles: a victory's four or more cards (owned since the victory) go to the card reveal, whose close
+    // hands over to the boss battle.
     TreasureChestShowResultPanel* reveal = view_.treasureChestShowResultPanel;
-    BattleHooks::cardReveal = [reveal](const std::vector<std::string>& ids) { reveal->OpenPanel(ids); };
+    BattleHooks::cardReveal = [reveal](const std::vector<std::string>& ids) {
+        reveal->OpenPanel(ids, TreasureChestShowResultPanel::Grant::ownedAlready);
+    };
     TreasureChestShowResultPanel::bossHandOver = [] {
         if (BossBattleLink::instance && BossBattleLink::instance->IsOpen())
             BossBattleLink::instance->AfterReward();

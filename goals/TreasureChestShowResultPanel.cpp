@@ -98,7 +98,7 @@ void TreasureChestShowResultPanel::OpenPanel(const std::vector<int>& props) {
     ChestDrop();
 }
 
-void TreasureChestShowResultPanel::OpenPanel(const std::vector<std::string>& props) {
+void TreasureChestShowResultPanel::OpenPanel(const std::vector<std::string>& props, Grant grant) {
     std::vector<int> ids;
     ids.reserve(props.size());
     for (const std::string& text : props) {
@@ -111,7 +111,8 @@ void TreasureChestShowResultPanel::OpenPanel(const std::vector<std::string>& pro
         }
         ids.push_back(*id);
     }
-    for (int id : ids) Model::instance->HavePropListAdd(id);
+    if (grant == Grant::now)
+        for (int id : ids) Model::instance->HavePropListAdd(id);
     if (!Open(ids)) return;
     propBtn->localScale = {0, 0, 0};
     btn->localScale = {0, 0, 0};

@@ -4,7 +4,7 @@
 // the card counter before the reveal closes itself.
 //     reveal.OpenPanel(std::vector<int>{...});          // the chest entry: cards already owned, chest
 //     animation first reveal.OpenPanel(std::vector<std::string>{...});  // the list entry: grants every card,
-//     deals at once
+//     deals at once (Grant::ownedAlready: shows cards granted earlier)
 // It is shown by its own scale and canvas-group alpha, never through View::OpenPanel: no dim mask, and it is
 // not an open panel; while shown its full-screen background takes every tap.
 #include <functional>
@@ -36,9 +36,11 @@ class TreasureChestShowResultPanel {
     // The chest entry: the cards are owned already; the chest drops, bounces, shakes and flashes before the
     // deal.
     void OpenPanel(const std::vector<int>& props);
-    // The list entry: every id is parsed first, then each card is granted, then the deal starts at once. An
-    // id that is not a card of "Data/item" grants nothing at all (logged) and the reveal ends at once.
-    void OpenPanel(const std::vector<std::string>& props);
+    enum class Grant { now, ownedAlready };
+    // The list entry: every id is parsed first, then each card is granted (unless they are owned already),
+    // then the deal starts at once. An id that is not a card of "Data/item" grants nothing at all (logged)
+    // and the reveal ends at once.
+    void OpenPanel(const std::vector<std::string>& props, Grant grant = Grant::now);
     // Fades out and hides; the stars stop and the light effects go; the boss hand-over follows.
     void ClosePanel();
 

@@ -113,6 +113,14 @@ void RewardPanel::PlayFlyIn(Type type) {
 // ---- cards ----
 
 void RewardPanel::OpenPanel(const std::vector<std::string>& ids, std::function<void()> callback) {
+    ShowCards(CardKeys(ids), std::move(callback));
+}
+
+void RewardPanel::ShowOwnedCards(const std::vector<std::string>& ids, std::function<void()> callback) {
+    ShowCards(CardKeys(ids), std::move(callback), false);
+}
+
+std::vector<int> RewardPanel::CardKeys(const std::vector<std::string>& ids) {
     std::vector<int> keys;
     keys.reserve(ids.size());
     for (const std::string& id : ids) {
@@ -123,14 +131,14 @@ void RewardPanel::OpenPanel(const std::vector<std::string>& ids, std::function<v
                             "\" is not a whole number; the card is skipped");
         }
     }
-    ShowCards(keys, std::move(callback));
+    return keys;
 }
 
 void RewardPanel::OpenPanel(const std::vector<int>& ids, std::function<void()> callback) {
     ShowCards(ids, std::move(callback));
 }
 
-void RewardPanel::ShowCards(const std::vector<int>& ids, std::function<void()> callback) {
+void RewardPanel::ShowCards(const std::vector<int>& ids, std::function<void()> callback, bool credit) {
     const Model* model = Model::instance;
     if (!model) throw std::logic_error("RewardPanel: the Model must be built before cards are paid");
     // Every id is checked before anything is credited: a card that does not exist is never half paid.
@@ -167,7 +175,7 @@ void RewardPanel::ShowCards(const std::vector<int>& ids, std::function<void()> c
             if (std::string caption = TypeCaption(p.type); !caption.empty()) slot.des->text = caption;
             slot.amount->text = eng::Format(Text(kAmountText), p.param);
         }
-        Model::instance->HavePropListAdd(p.id);
+        if (credit) Model::instance->HavePropListAdd(p.id);
     }
     for (size_t j = props.size(); j < cards.size(); ++j) cards[j].card->SetActive(false);
 

@@ -54,6 +54,8 @@ class RewardPanel {
     // at close.
     void OpenPanel(const std::vector<std::string>& ids, std::function<void()> callback = {});
     void OpenPanel(const std::vector<int>& ids, std::function<void()> callback = {});
+    // The same for cards the player owns already (granted when the reward was won): shown, not credited.
+    void ShowOwnedCards(const std::vector<std::string>& ids, std::function<void()> callback = {});
 
     // The "confrim" button: closes the popup, then runs the fly-ins and the callbacks (each once).
     void ClosePanel();
@@ -85,6 +87,7 @@ class RewardPanel {
   private:
     void ShowCurrency(Type type, std::function<void()> callback);
     void PlayFlyIn(Type type);
-    void ShowCards(const std::vector<int>& ids, std::function<void()> callback);
+    static std::vector<int> CardKeys(const std::vector<std::string>& ids);
+    void ShowCards(const std::vector<int>& ids, std::function<void()> callback, bool credit = true);
     void Open();
 };

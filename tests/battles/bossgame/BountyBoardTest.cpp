@@ -10,9 +10,11 @@
 #include "battles/BattleLook.h"
 #include "battles/GridDrag.h"
 #include "battles/RoleItem.h"
+#include "battles/VictoryPanel.h"
 #include "battles/boss/BossBattlePanel.h"
 #include "battles/boss/WantedDetialPanel.h"
 #include "battles/boss/WantedPanel.h"
+#include "economy/rewards/RewardPanel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Templates.h"
@@ -103,6 +105,11 @@ class BountyBoard : public ::testing::Test {
         for (RoleItem* card : battle().player) ids.push_back(card->bbr ? card->bbr->id : -1);
         return ids;
     }
+    static int PopupCardsShown() {
+        int n = 0;
+        for (const auto& slot : View::instance->rewardPanel->cards) n += slot.card->activeSelf() ? 1 : 0;
+        return n;
+    }
     std::unique_ptr<GameHarness> game;
 };
 
@@ -189,6 +196,107 @@ TEST_F(BountyBoard, ARestartAfterAClearedLevelShowsTheNextOneAndANewDayClearsThe
     EXPECT_EQ(board.nailList.size(), 3u);
     EXPECT_EQ(game->SavedInt("wantedCount"), 0) << "another day";
     EXPECT_EQ(game->Text(std::string(kBoard) + "/count/Text"), "0/5");
+}
+
+// The day's challenges count on the game's day: a clock set back does not open the limit again, a new date
+// does.
+TEST_F(BountyBoard, TheDailyLimitHoldsWithTheClockMovedBack) {
+    const auto startAt = [this](const eng::DateTime& when) {
+        game->Pause();
+        game->SetClock(when);
+        game->Restart();
+        ASSERT_TRUE(game->RunToGameScene());
+        game->RunSeconds(0.5);
+        if (game->Find("Canvas/offlinePanel(Clone)")) game->TapOrFail("Canvas/offlinePanel(Clone)/closeBtn");
+    };
+    // Whether a challenge of bounty 0 is accepted; an accepted fight is left at once.
+    const auto challenge = [this]() -> bool {
+        OpenBoard();
+        if (!game->harness().Tap(Poster(0)->rect.get())) return false;
+        game->RunSeconds(1);
+        game->Tap(std::string(kDetail) + "/challengeBtn");  // the grey cover of a spent day may take it
+        game->RunSeconds(2.5);
+        const bool accepted = battle().IsOpen();
+        if (accepted) {
+            game->TapOrFail(std::string(kBattle) + "/closeBtn");
+        } else {
+            game->TapOrFail(std::string(kDetail) + "/closeBtn");
+        }
+        game->RunSeconds(1.5);
+        game->TapOrFail(std::string(kBoard) + "/closeBtn");
+        game->RunSeconds(1);
+        return accepted;
+    };
+    startAt({2027, 1, 10, 10, 0, 0});
+    const int limit = Model::instance->GlobalInt("wantedDailyTimes");
+    game->SetSavedInt("wantedCount", limit - 1);
+    game->SetSavedString("wantedTime", "2027/1/10");
+    EXPECT_TRUE(challenge()) << "the last challenge of the day";
+    EXPECT_EQ(game->SavedInt("wantedCount"), limit);
+    struct Step {
+        const char* what;
+        eng::DateTime start;
+        bool accepted;
+    };
+    const Step steps[] = {
+        {"the same day", {2027, 1, 10, 11, 0, 0}, false},
+        {"a day back", {2027, 1, 9, 11, 0, 0}, false},
+        {"forward to the same date", {2027, 1, 10, 12, 0, 0}, false},
+        {"the next date", {2027, 1, 11, 9, 0, 0}, true},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        startAt(st.start);
+        EXPECT_EQ(challenge(), st.accepted);
+        EXPECT_EQ(game->SavedInt("wantedCount"), st.accepted ? 1 : limit);
+    }
+    EXPECT_EQ(game->SavedString("wantedTime"), "2027/1/11");
+}
+
+// A victory's cards are owned from the moment its window opens, with the diamonds and the kill: a quit
+// before the window takes its tap loses none of them, and the close shows them without paying them again.
+TEST_F(BountyBoard, AVictoryOwnsItsCardsAtOnceSoAQuitInItsWindowLosesNoneAndNothingIsPaidTwice) {
+    const auto owned = [] {
+        int n = 0;
+        for (const auto& entry : Model::instance->havePropList) n += entry[1];
+        return n;
+    };
+    const auto winTo = [this](int id) {
+        game->SetSavedInt("wanted_" + std::to_string(id) + "_hp", 1);
+        OpenBoard();
+        EnterFight(id);
+        TapChallenge();
+        for (int i = 0; i < 60 && !Open("Canvas/victoryPanel(Clone)"); ++i) game->RunSeconds(0.1);
+        ASSERT_TRUE(Open("Canvas/victoryPanel(Clone)"));
+    };
+    for (bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit in the victory window" : "the window tapped through");
+        const int id = quit ? 0 : 1;
+        const int cardsBefore = owned();
+        const int diamondsBefore = game->SavedInt("diamond");
+        winTo(id);
+        const int won = static_cast<int>(View::instance->victoryPanel->cards.size());
+        ASSERT_GT(won, 0) << "a bounty pays cards";
+        const int gems = Model::instance->wantedDic.at(id).award.at(0);
+        EXPECT_EQ(owned(), cardsBefore + won) << "owned as the window opens";
+        EXPECT_EQ(game->SavedInt("diamond"), diamondsBefore + gems);
+        if (quit) {
+            game->Restart();
+            ASSERT_TRUE(game->RunToGameScene());
+            game->RunSeconds(0.5);
+        } else {
+            game->RunSeconds(3);
+            game->TapOrFail("Canvas/victoryPanel(Clone)");
+            game->RunSeconds(1);
+            EXPECT_EQ(PopupCardsShown(), won) << "the popup shows the cards";
+            game->TapOrFail("Canvas/rewardPanel(Clone)/confrim");
+            game->RunSeconds(0.1);
+            EXPECT_FALSE(battle().IsOpen());
+        }
+        EXPECT_EQ(owned(), cardsBefore + won) << "each card once";
+        EXPECT_EQ(game->SavedInt("diamond"), diamondsBefore + gems);
+        EXPECT_EQ(game->SavedInt("wantedDeath_" + std::to_string(id)), 1);
+    }
 }
 
 TEST_F(BountyBoard, KillsStampTheirPosterAndTheLevelsLastKillBringsTheNextLevel) {

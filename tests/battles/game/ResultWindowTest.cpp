@@ -76,7 +76,9 @@ TEST_F(ResultWindow, PowerRaisesEveryItemAndAnnouncesItOnce) {
     EXPECT_EQ(victory().type_2->text, eng::Format(Model::instance->GetLanguage(132), "1"));
 }
 
-TEST_F(ResultWindow, BundlesPayDiamondsAtOpeningAndHandTheirCardsOverAtTheClose) {
+// A bundle's cards are owned with its diamonds as the window opens (a game closed before its tap keeps
+// them); the close only shows them, paying nothing twice.
+TEST_F(ResultWindow, BundlesPayDiamondsAndCardsAtOpeningAndShowTheCardsAtTheClose) {
     struct Case {
         const char* what;
         const char* count;
@@ -95,11 +97,10 @@ TEST_F(ResultWindow, BundlesPayDiamondsAtOpeningAndHandTheirCardsOverAtTheClose)
         OpenVictory(VictoryPanel::RewardType::Mix, c.count);
         EXPECT_EQ(main().Diamond(), diamonds + 5) << c.what;
         for (size_t i = 0; i < c.cards.size(); ++i)
-            EXPECT_EQ(Owned(c.cards[i]), owned[i]) << c.what << ": not yet";
+            EXPECT_EQ(Owned(c.cards[i]), owned[i] + 1) << c.what << ": owned at the opening";
         EXPECT_EQ(game->Text(Path(kVictory, "reward/type_3/diamond")), "+5") << c.what;
         TapWhenShown();
         EXPECT_FALSE(Open(kVictory)) << c.what;
-        for (size_t i = 0; i < c.cards.size(); ++i) EXPECT_EQ(Owned(c.cards[i]), owned[i] + 1) << c.what;
         EXPECT_TRUE(victory().cards.empty()) << c.what;
         if (!c.reveal && !c.cards.empty()) {
             EXPECT_EQ(boss.handOvers, 0) << c.what << ": the popup hands over when it closes";
@@ -115,6 +116,8 @@ TEST_F(ResultWindow, BundlesPayDiamondsAtOpeningAndHandTheirCardsOverAtTheClose)
             game->RunSeconds(1);
         }
         EXPECT_EQ(boss.handOvers, 1) << c.what;
+        for (size_t i = 0; i < c.cards.size(); ++i)
+            EXPECT_EQ(Owned(c.cards[i]), owned[i] + 1) << c.what << ": shown, not paid again";
     }
 }
 

@@ -176,8 +176,10 @@ TEST_F(CardReveal, ARareCardGlowsTwinklesAndItsLightGoesAtTheClose) {
 
 TEST_F(CardReveal, ABattleVictoryHandsItsCardsToTheListEntry) {
     const int before = OwnedTotal();
+    // The victory grants them as its window opens; the reveal only shows them.
+    BattleHooks::GrantCards({"0", "1", "2", "3"});
     BattleHooks::OpenCardReveal({"0", "1", "2", "3"});
-    EXPECT_EQ(OwnedTotal(), before + 4) << "a victory's cards are granted by the reveal";
+    EXPECT_EQ(OwnedTotal(), before + 4) << "shown, not granted twice";
     EXPECT_EQ(Reveal().transform->localScale.x, 1);
     EXPECT_FALSE(Reveal().treasureChestImg->activeSelf());
     EXPECT_EQ(Reveal().propCount, before);
