@@ -54,6 +54,7 @@
 #include "tutorial/FuncUnlockPanel.h"
 #include "tutorial/Guide.h"
 #include "tutorial/GuideRewardPanel.h"
+#include "tutorial/GuideSegments.h"
 #include "tutorial/StoryPanel.h"
 
 namespace {
@@ -191,6 +192,8 @@ void GameComposition::StartUp() {
         else
             LocalData::SetInt("story", 1);
     }
+    // A later tutorial segment left by quitting is never shown again: it counts as passed.
+    GuideSegments::SettleInterrupted();
     FlyBox::Build(view_.mainScreen.get());
     view_.DailyReset();
     if (view_.achievementPanel) view_.achievementPanel->StartUp();

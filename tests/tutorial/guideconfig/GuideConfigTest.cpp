@@ -135,6 +135,64 @@ TEST(GuideResume, TheSkipKeepsTheStepSoTheFirstSegmentComesBack) {
     EXPECT_EQ(Machine().index, 6);
 }
 
+// A later segment left by quitting is never shown again: at the next start its step counts as passed, so
+// the offline income (paid past step 18) comes as after the segment.
+TEST(GuideResume, ALaterSegmentLeftByQuittingCountsAsPassedAtTheNextStart) {
+    GameHarness game(WithTutorial());
+    ASSERT_TRUE(game.RunToGameScene());
+    game.RunSeconds(0.3);
+    struct Case {
+        const char* what;
+        int stored;
+        int giftTab, levelTab;  // "funcUnlock_100" and "funcUnlock_101": the starters of 16 and 20 ran
+        int settled;
+    };
+    const Case cases[] = {
+        {"the first segment resumes", 6, 0, 0, 6},
+        {"inside the gift segment", 17, 1, 0, 19},
+        {"the gift segment's first step, its starter run", 16, 1, 0, 19},
+        {"the first segment done, the gift segment not started", 16, 0, 0, 16},
+        {"the gift segment done, the levels segment not started", 20, 1, 0, 20},
+        {"the levels segment's first step, its starter run", 20, 1, 1, 23},
+        {"inside the levels segment", 22, 1, 1, 23},
+        {"the first step of a battle segment", 101, 1, 1, 106},
+        {"inside the chest segment", 603, 1, 1, 607},
+        {"between segments", 107, 1, 1, 107},
+        {"past the tutorial", 608, 1, 1, 608},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (Overlay()) Machine().GuideEnd();
+        game.Step();
+        game.SetSavedInt("guide", c.stored);
+        game.SetSavedInt("funcUnlock_100", c.giftTab);
+        game.SetSavedInt("funcUnlock_101", c.levelTab);
+        game.Restart();
+        ASSERT_TRUE(game.RunToGameScene());
+        game.RunSeconds(0.3);
+        EXPECT_EQ(game.SavedInt("guide"), c.settled);
+    }
+
+    // Played: the gift segment as its starter builds it, quit at step 17, back after an hour.
+    if (Overlay()) Machine().GuideEnd();
+    game.SetSavedInt("funcUnlock_100", 1);
+    StartAt(game, 16);
+    game.RunSeconds(0.8);
+    game.TapOrFail(kOverlay);  // the dialog line completes
+    game.RunSeconds(0.1);
+    game.TapOrFail(kOverlay);
+    game.RunSeconds(0.5);
+    ASSERT_EQ(game.SavedInt("guide"), 17);
+    game.Pause();
+    game.JumpClock(3600);
+    game.Restart();
+    ASSERT_TRUE(game.RunToGameScene());
+    game.RunSeconds(0.3);
+    EXPECT_EQ(game.SavedInt("guide"), 19);
+    EXPECT_EQ(Overlay(), nullptr) << "the segment is not shown again";
+    EXPECT_NE(game.Find("Canvas/offlinePanel(Clone)"), nullptr) << "the hour away is paid";
+}
+
 // ---- dialogs ----
 
 TEST(GuideDialog, ATapWhileTypingCompletesTheLineTheNextAdvances) {
