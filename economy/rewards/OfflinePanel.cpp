@@ -16,6 +16,7 @@
 #include "framework/ads/AdsController.h"
 #include "framework/ads/IntersPanel.h"
 #include "framework/foundations/Model.h"
+#include "framework/shell/OfflineIncome.h"
 #include "framework/shell/View.h"
 #include "framework/tools/CurrencyAnim.h"
 
@@ -42,9 +43,7 @@ void OfflinePanel::UpdateShow(int s) {
     offlineTime = s;
     des->text = eng::Format("{0}\n<color=red>{1:D2}:{2:D2}:{3:D2}</color>", Model::Text(kAwayText), s / 3600,
                             s / 60 - (s / 3600) * 60, s % 60);
-    // A clock set back never takes gold: the paid time starts at 0.
-    const int cap = Model::instance ? Model::instance->GlobalInt("offlineIncomeMax") : 0;
-    const int paid = std::clamp(s, 0, std::max(cap, 0));
+    const int paid = OfflineIncome::PaidSeconds(s, OfflineIncome::Current());
     GamePanel* wallet = GamePanel::Main();
     income = wallet ? wallet->Income(paid) : BigNum::Value{};
     gold->text = "+" + BigNum::Show(income);

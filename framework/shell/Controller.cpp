@@ -17,6 +17,7 @@
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
 #include "framework/shell/LoadingPanel.h"
+#include "framework/shell/SessionTime.h"
 #include "framework/shell/View.h"
 #include "framework/shell/WalletHooks.h"
 #include "framework/tools/Music.h"
@@ -102,13 +103,7 @@ void Controller::StartResume(bool pause) {
 }
 
 void Controller::SavePauseTimes() {
-    const eng::DateTime now = eng::Clock::Current().LocalNow();
-    LocalData::SetTime("offlineTime", now);
-    const int64_t played = LocalData::SecondsSince("loginTime", now);
-    const int online = eng::ClampToInt(
-        static_cast<int64_t>(LocalData::GetInt("onlineTime", 0, LocalData::kCountLimit)) + played);
-    LocalData::SetInt("onlineTime", online);
-    SendUserProperties(online);
+    SendUserProperties(SessionTime::Pause(eng::Clock::Current().LocalNow()));
 }
 
 void Controller::SendUserProperties(int onlineTime) {

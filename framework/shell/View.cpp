@@ -18,6 +18,7 @@
 #include "framework/foundations/Model.h"
 #include "framework/shell/Controller.h"
 #include "framework/shell/PromptBanner.h"
+#include "framework/shell/SessionTime.h"
 #include "framework/tools/CurrencyAnim.h"
 #include "framework/tools/Tool.h"
 
@@ -196,7 +197,7 @@ eng::RoutineStep View::ResumeRoutine(bool pause) {
 
 void View::HandleResume() {
     const eng::DateTime now = eng::Clock::Current().LocalNow();
-    LocalData::SetTime("loginTime", now);
+    SessionTime::Begin(now);
     // The first checkpoint comes with the next frame, once this resume has read the time away.
     sessionOpen_ = true;
     lastCheckpoint_ = eng::Clock::Current().UtcSeconds() - kSessionCheckpointSeconds;
@@ -229,14 +230,7 @@ void View::CheckpointSession() {
     const int64_t utc = eng::Clock::Current().UtcSeconds();
     if (utc >= lastCheckpoint_ && utc - lastCheckpoint_ < kSessionCheckpointSeconds) return;
     lastCheckpoint_ = utc;
-    const eng::DateTime now = eng::Clock::Current().LocalNow();
-    const int64_t played = std::max<int64_t>(0, LocalData::SecondsSince("loginTime", now));
-    LocalData::SetInt(
-        "onlineTime",
-        eng::ClampToInt(static_cast<int64_t>(LocalData::GetInt("onlineTime", 0, LocalData::kCountLimit)) +
-                        played));
-    LocalData::SetTime("loginTime", now);
-    LocalData::SetTime("offlineTime", now);
+    SessionTime::Checkpoint(eng::Clock::Current().LocalNow());
 }
 
 // ---- shutdown ----

@@ -8,7 +8,7 @@
 #include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "framework/foundations/LocalData.h"
+#include "framework/shell/SessionTime.h"
 
 std::string ShowFps::Format(int frames, float seconds, long long onlineSeconds) {
     const double ms = frames > 0 ? seconds * 1000.0 / frames : 0;
@@ -38,10 +38,7 @@ void ShowFps::Update() {
     count += 1;
     deltaTime += eng::Time::deltaTime();
     if (deltaTime >= showTime) {
-        long long online = LocalData::GetInt("onlineTime", 0, LocalData::kCountLimit);
-        if (auto login = LocalData::GetTime("loginTime"))
-            online += eng::Clock::Current().LocalNow().TotalSeconds() - login->TotalSeconds();
-        strFpsInfo = Format(count, deltaTime, online);
+        strFpsInfo = Format(count, deltaTime, SessionTime::PlayedAt(eng::Clock::Current().LocalNow()));
         count = 0;
         deltaTime = 0;
     }
