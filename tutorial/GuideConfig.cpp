@@ -20,6 +20,7 @@
 #include "goals/MainTaskPanel.h"
 #include "tutorial/Guide.h"
 #include "tutorial/GuideScript.h"
+#include "tutorial/PromptPlacement.h"
 
 namespace {
 
@@ -489,7 +490,20 @@ void GuideConfig::ShowContinueText(bool on) {
 }
 
 void GuideConfig::SetContinueY(float y) {
+    continueY_ = y;
     if (continueText) continueText->node()->anchoredPosition = {0, y};
+}
+
+void GuideConfig::FitContinueText() {
+    auto fit = [this] {
+        eng::Node* overlay = transform.get();
+        eng::Image* lit = target.get();
+        if (!overlay || !lit || !continueText) return;
+        continueText->node()->anchoredPosition.y =
+            PromptPlacement::FreeY(*overlay, *continueText, lit->node(), continueY_);
+    };
+    fit();
+    AfterInStep(kPanelSettle, fit);
 }
 
 void GuideConfig::HideOverlay() {

@@ -65,6 +65,9 @@ class GuideConfig {
     void SetButton(bool enabled);
     void ShowContinueText(bool on);
     void SetContinueY(float y);
+    // Keeps the prompt off the lit panel's content (PromptPlacement): now, and again once an opening panel has
+    // settled.
+    void FitContinueText();
     // Adds the hooks of step 5 to the character card's button.
     void HookProfilePanel();
     // The overlay's root deactivated (step 14): it neither draws nor takes taps, but still counts as there.
@@ -113,6 +116,8 @@ class GuideConfig {
     // Each banner tick widens the banner this much (canvas units), 1/60 s apart.
     static constexpr float kBannerStep = 35;
     static constexpr float kPromptY = 410;
+    // An opening panel's animation is over by then.
+    static constexpr float kPanelSettle = 0.4f;
 
   private:
     void LoadTable();
@@ -132,6 +137,8 @@ class GuideConfig {
     void Advance(const std::function<bool()>& ready);
 
     bool ended_ = false;
+    // The prompt's row as its step gave it, before any move off the lit panel's content.
+    float continueY_ = kPromptY;
     // Counts advances: a delayed advance carries the count it was scheduled at.
     int serial_ = 0;
     int64_t tapFrame_ = -1;

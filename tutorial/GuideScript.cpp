@@ -372,6 +372,7 @@ void GuideScript::Focus(GuideConfig& config, const Entry& entry, eng::Image* tar
     if (entry.finger) config.StartFingerAnim(target->node(), entry.fingerWait, entry.fingerOffset);
     if (entry.button != Button::Keep) config.SetButton(entry.button == Button::Enabled);
     if (entry.continueY) config.SetContinueY(*entry.continueY);
+    config.FitContinueText();
     if (entry.panel == Panel::ProfileCard) config.HookProfilePanel();
 }
 

@@ -24,6 +24,7 @@
 #include "tutorial/Guide.h"
 #include "tutorial/GuideConfig.h"
 #include "tutorial/GuideScript.h"
+#include "tutorial/PromptPlacement.h"
 
 namespace {
 
@@ -341,6 +342,62 @@ TEST(GuideScriptEntries, EachStepLightsItsControlAndOneTapAdvancesOnce) {
         }
     }
     if (Overlay()) Machine().GuideEnd();
+}
+
+TEST(GuidePrompt, LeavesItsRowOnlyToKeepOffTheLitPanelsContent) {
+    GameHarness game(WithTutorial());
+    ASSERT_TRUE(game.RunToGameScene());
+    game.RunSeconds(0.3);
+    ASSERT_NE(Overlay(), nullptr);
+    eng::Node* overlay = Machine().transform.get();
+    eng::Text& prompt = *Machine().continueText;
+    prompt.text = "购买这项强化";
+    // A panel of the screen with a lit button low down and, where the case says, a line of words.
+    eng::Node* canvas = game.Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    eng::Node* panel = canvas->CreateChild("testPanel(Clone)");
+    panel->sizeDelta = {1080, 1920};
+    eng::Node* lit = panel->CreateChild("btn");
+    lit->anchoredPosition = {0, -500};
+    lit->sizeDelta = {300, 120};
+    eng::Node* words = panel->CreateChild("words");
+    words->sizeDelta = {600, 60};
+    words->AddComponent<eng::Text>()->text = "一行说明";
+    struct Case {
+        const char* name;
+        float wordsY;  // the line of words' centre; far off for none in the way
+        float wanted;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a free row stays", 2000, 410, false},
+        {"words on the row: the nearest free band", 410, 410, true},
+        {"the lit control itself on the row", 2000, -500, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        words->anchoredPosition = {0, c.wordsY};
+        const float y = PromptPlacement::FreeY(*overlay, prompt, lit, c.wanted);
+        if (!c.moves) {
+            EXPECT_EQ(y, c.wanted);
+            continue;
+        }
+        EXPECT_NE(y, c.wanted);
+        const float half = prompt.fontSize * 0.65f;
+        auto crosses = [&](const eng::Node* n) {
+            const float centre = n->anchoredPosition.y, h = n->sizeDelta.y / 2;
+            return y - half < centre + h && centre - h < y + half;
+        };
+        EXPECT_FALSE(crosses(words));
+        EXPECT_FALSE(crosses(lit));
+        EXPECT_LT(std::abs(y - c.wanted), 200) << "the nearest free band, not anywhere";
+    }
+    EXPECT_EQ(PromptPlacement::PanelOf(lit), panel);
+    EXPECT_EQ(PromptPlacement::PanelOf(View::instance->gamePanel->root->Find("bottom/gift")),
+              View::instance->gamePanel->root->Find("bottom"))
+        << "below the main screen, its own part";
+    eng::Destroy(panel);
+    Machine().GuideEnd();
 }
 
 TEST(GuideScriptEntries, EveryPathResolvesOnARunningGame) {
