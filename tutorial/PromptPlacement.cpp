@@ -12,7 +12,9 @@ namespace {
 
 struct Box {
     float xMin, yMin, xMax, yMax;
-    bool Crosses(const Box& o) const { return xMin < o.xMax && o.xMin < xMax && yMin < o.yMax && o.yMin < yMax; }
+    bool Crosses(const Box& o) const {
+        return xMin < o.xMax && o.xMin < xMax && yMin < o.yMax && o.yMin < yMax;
+    }
 };
 
 // A node's rectangle in the overlay's space (nothing here is rotated).

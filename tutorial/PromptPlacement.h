@@ -10,7 +10,8 @@ class PromptPlacement {
     // `wantedY`: wantedY itself when the prompt's lines there cross no text and no picture of the panel that
     // holds `lit` (nor `lit` itself), else the nearest height where they cross none and stay on the screen
     // clear of its top and bottom bars; wantedY when there is no such height.
-    static float FreeY(const eng::Node& overlay, const eng::Text& prompt, const eng::Node* lit, float wantedY);
+    static float FreeY(const eng::Node& overlay, const eng::Text& prompt, const eng::Node* lit,
+                       float wantedY);
     // The panel a lit control belongs to: the canvas's child that holds it, or below the main screen the
     // main screen's child that holds it.
     static const eng::Node* PanelOf(const eng::Node* lit);
