@@ -87,7 +87,7 @@ void OfflinePanel::ClosePanel() {
     if (View::instance) {
         View::instance->offlinePanel = nullptr;
         // Paid in this same frame: the offer never comes back.
-        View::instance->OfflineIncomeCollected();
+        OfflineIncome::Collected();
     }
     if (eng::Node* n = root.get()) eng::Destroy(n);
     // Releases this panel: nothing of it is touched after this line.

@@ -17,6 +17,7 @@
 #include "framework/foundations/LocalData.h"
 #include "framework/foundations/Model.h"
 #include "framework/shell/Controller.h"
+#include "framework/shell/OfflineIncome.h"
 #include "framework/shell/PromptBanner.h"
 #include "framework/shell/SessionTime.h"
 #include "framework/tools/CurrencyAnim.h"
@@ -201,26 +202,16 @@ void View::HandleResume() {
     // The first checkpoint comes with the next frame, once this resume has read the time away.
     sessionOpen_ = true;
     lastCheckpoint_ = eng::Clock::Current().UtcSeconds() - kSessionCheckpointSeconds;
-    if (LocalData::GetInt("guide") <= kGuidePaid) return;
+    const OfflineIncome::Settings settings = OfflineIncome::Current();
+    if (!OfflineIncome::TutorialAllows(LocalData::GetInt("guide"), settings)) return;
     if (!absenceOpen_) return;  // this absence was paid already
     absenceOpen_ = false;
-    const int offlineSeconds = eng::ClampToInt(LocalData::SecondsSince("offlineTime", now));
     if (!Model::instance)
         throw std::logic_error("View resume: the Model must be built before the game resumes");
-    // An offer shown before and not collected (the game was closed with its window open) comes back with
-    // this absence added; the cool-downs hear only this absence, they heard the earlier one already.
-    const int pending = LocalData::GetInt(kOfflinePendingKey, 0, LocalData::kCountLimit);
-    const int offer =
-        pending > 0 ? eng::ClampToInt(int64_t{pending} + std::max(0, offlineSeconds)) : offlineSeconds;
-    if (pending > 0 || offer >= Model::instance->GlobalInt("offlineIncomeMin")) {
-        LocalData::SetInt(kOfflinePendingKey, std::max(0, offer));
-        ShowOfflineIncome(offer);
-    }
-    EventCenter::Broadcast(EventName::OffLineTime, offlineSeconds);
-}
-
-void View::OfflineIncomeCollected() {
-    LocalData::SetInt(kOfflinePendingKey, 0);
+    // The cool-downs hear only this absence, even when an offer left open comes back with it added.
+    const OfflineIncome::Resume resume = OfflineIncome::AtResume(now, settings);
+    if (resume.show) ShowOfflineIncome(resume.offer);
+    EventCenter::Broadcast(EventName::OffLineTime, resume.away);
 }
 
 // Within the frame's store commit: online time += the seconds since the login time, which moves on to now,

@@ -114,8 +114,6 @@ class View final : public PanelAnim, public ICommand {
     void ShowGuideEndRewardPanel();
     // Opens the offline-income window for `offlineSeconds` away.
     void ShowOfflineIncome(int offlineSeconds);
-    // The offline window's offer was paid (collected or by video): it is not shown again.
-    void OfflineIncomeCollected();
 
     // ---- the pieces of the opening the composition runs in its order ----
     // Once per start-up, before the panels' start-up steps: a new local date (yyyymmdd) runs the
@@ -204,10 +202,6 @@ class View final : public PanelAnim, public ICommand {
     // kGuidePaid.
     static constexpr int kGuideOverlayLast = 14;
     static constexpr int kGuidePaid = 18;
-
-    // The seconds the offline window offers until they are collected: a game closed with the window open
-    // shows them again at its next start, with the new absence added.
-    static constexpr std::string_view kOfflinePendingKey = "offlinePendingTime";
 
     // The day key of the daily reset: the day the game is on as yyyymmdd (GameDay::Today).
     static int TodayKey();
