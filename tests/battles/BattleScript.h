@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/prefs/PrefStore.h"
+#include "tests/support/GameProcess.h"
 
 namespace battlescript {
 
@@ -23,17 +24,10 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* kPrefix = "Project_x";
 
-// Runs the game in `dir` with the arguments; returns the exit status and fills err with its error output.
+// The built game in `dir` with the arguments (seed 5 unless they say otherwise): the exit status, and err
+// filled with its error output.
 inline int RunGame(const fs::path& dir, const std::string& args, std::string& err) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" + IDLEGAME_EXE +
-                            "' --headless --lang zh-Hans --seed 5 " + args +
-                            " > /dev/null 2> err.txt < /dev/null";
-    const int status = std::system(cmd.c_str());
-    std::ifstream errFile(dir / "err.txt");
-    std::ostringstream text;
-    text << errFile.rdbuf();
-    err = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testfiles::RunGame(IDLEGAME_EXE, dir, "--seed 5 " + args, err);
 }
 
 // folder: the scripts' folder under tests/battles.

@@ -13,21 +13,14 @@
 #include <string>
 
 #include "engine/prefs/PrefStore.h"
+#include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs the game in `dir` with the arguments; returns the exit status and fills err with its error output.
 int RunGame(const fs::path& dir, const std::string& args, std::string& err) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" + IDLEGAME_EXE + "' --headless --lang zh-Hans " +
-                            args + " > /dev/null 2> err.txt < /dev/null";
-    const int status = std::system(cmd.c_str());
-    std::ifstream errFile(dir / "err.txt");
-    std::ostringstream text;
-    text << errFile.rdbuf();
-    err = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testfiles::RunGame(IDLEGAME_EXE, dir, args, err);
 }
 
 TEST(FirstLevelScript, APlayerClearsTheFirstLevel) {
