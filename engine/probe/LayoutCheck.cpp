@@ -175,7 +175,10 @@ void MeasureText(Item& it, const Text& t, TextMetrics* metrics) {
         x1 = std::max(x1, x + w);
     }
     if (x1 <= x0) x1 = x0 + 1e-3f;
-    it.rect = ToScreen(n, {x0, top - total}, {x1, top});
+    // The font's line height carries leading above and below the glyphs: the box the glyphs take is the lines'
+    // box less that leading.
+    const float leading = std::max(0.0f, (it.block.fontHeight - it.pixelSize) * 0.5f * unit);
+    it.rect = ToScreen(n, {x0, top - total + leading}, {x1, top - leading});
 }
 
 // The part of an image's rectangle it draws: a filled image only its share from its origin (all of it for a

@@ -260,7 +260,8 @@ TEST_F(LayoutCheckTest, OffscreenFindsTextsAndVisibleButtonsPastTheEdges) {
     EXPECT_EQ(Count(fs, Rule::Offscreen, "Canvas/pastLeft"), 1) << Rules(fs);
     EXPECT_EQ(Count(fs, Rule::Offscreen, "Canvas/button"), 1) << Rules(fs);
     EXPECT_EQ(fs.size(), 2u) << Rules(fs);
-    EXPECT_NE(Rules(fs).find("pastLeft [-40,936 .. 40,984] past screen [0,0 .. 1080,1920]"),
+    EXPECT_NE(Rules(fs).find(
+                  "pastLeft [-40,940 .. 40,980] past screen [0,0 .. 1080,1920]: \"公主\" 50% off the screen"),
               std::string::npos)
         << Rules(fs);
 }
