@@ -70,17 +70,22 @@ void ArenaOverPanel::OnRewardClick() {
         LocalData::SetBool("ECompetitionRankInit", false);
         LocalData::SetInt("ECompetitionPlayerRank", ArenaRules::kRankAfterReset);
         if (reward && view->rewardPanel) {
-            // One popup at a time: the diamonds' first, the gold's when it is closed (each pays as it opens).
+            // Both are paid now, with the competition cleared, so a game closed before the second popup loses
+            // nothing; the popups show them one at a time, the diamonds' first.
             const int seconds = reward->awardGold;
-            auto gold = [seconds] {
+            BigNum::Value gold{0, 0};
+            if (seconds > 0 && view->gamePanel) {
+                gold = view->gamePanel->Income(seconds);
+                view->gamePanel->SetGold(BigNum::Add(view->gamePanel->Gold(), gold));
+            }
+            auto showGold = [seconds, gold] {
                 View* v = View::instance;
-                if (seconds > 0 && v && v->rewardPanel && v->gamePanel)
-                    v->rewardPanel->OpenPanel(v->gamePanel->Income(seconds));
+                if (seconds > 0 && v && v->rewardPanel) v->rewardPanel->ShowPaidGold(gold);
             };
             if (reward->awardCash > 0)
-                view->rewardPanel->OpenPanel(reward->awardCash, gold);
+                view->rewardPanel->OpenPanel(reward->awardCash, showGold);
             else
-                gold();
+                showGold();
         }
     }
     if (Controller::instance)

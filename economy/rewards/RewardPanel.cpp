@@ -76,8 +76,16 @@ bool RewardPanel::IsOpen() const {
 void RewardPanel::OpenPanel(const BigNum::Value& count, std::function<void()> callback) {
     GamePanel* wallet = GamePanel::Main();
     if (!wallet) return eng::log::Error("RewardPanel: nothing paid, the game scene has no main screen");
+    ShowGold(count, std::move(callback), wallet);
+}
+
+void RewardPanel::ShowPaidGold(const BigNum::Value& gold, std::function<void()> callback) {
+    ShowGold(gold, std::move(callback), nullptr);
+}
+
+void RewardPanel::ShowGold(const BigNum::Value& count, std::function<void()> callback, GamePanel* creditTo) {
     ShowCurrency(Type::gold, std::move(callback));
-    wallet->SetGold(BigNum::Add(wallet->Gold(), count));
+    if (creditTo) creditTo->SetGold(BigNum::Add(creditTo->Gold(), count));
     goldText->text = "+" + BigNum::Show(count);
     callBack_1.push_back([this] { PlayFlyIn(Type::gold); });
     Open();

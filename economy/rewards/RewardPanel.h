@@ -21,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "framework/foundations/BigNum.h"
 
+class GamePanel;
+
 class RewardPanel {
   public:
     enum class Type { gold = 0, diamond = 1 };
@@ -54,6 +56,8 @@ class RewardPanel {
     // at close.
     void OpenPanel(const std::vector<std::string>& ids, std::function<void()> callback = {});
     void OpenPanel(const std::vector<int>& ids, std::function<void()> callback = {});
+    // The gold popup for gold already paid (credited when the reward was taken): shown, not credited.
+    void ShowPaidGold(const BigNum::Value& gold, std::function<void()> callback = {});
     // The same for cards the player owns already (granted when the reward was won): shown, not credited.
     void ShowOwnedCards(const std::vector<std::string>& ids, std::function<void()> callback = {});
 
@@ -86,6 +90,7 @@ class RewardPanel {
 
   private:
     void ShowCurrency(Type type, std::function<void()> callback);
+    void ShowGold(const BigNum::Value& gold, std::function<void()> callback, GamePanel* creditTo);
     void PlayFlyIn(Type type);
     static std::vector<int> CardKeys(const std::vector<std::string>& ids);
     void ShowCards(const std::vector<int>& ids, std::function<void()> callback, bool credit = true);

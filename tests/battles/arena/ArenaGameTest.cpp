@@ -281,19 +281,21 @@ TEST_F(ArenaGame, AnAbsencePastTheEndPaysOnceAndTheNextCompetitionStartsFresh) {
     EXPECT_EQ(View::instance->gamePanel->Diamond(), diamonds + 50);
     EXPECT_FALSE(game->SavedBool("arenaHasSignUp"));
     EXPECT_EQ(game->SavedInt("ECompetitionPlayerRank"), 26);
-    // The diamonds' popup comes first and is seen; the gold's opens (and pays) once it is closed.
+    // Both are paid at the tap; the diamonds' popup comes first and is seen, the gold's once it is closed.
     const std::string reward = "Canvas/rewardPanel(Clone)";
     ASSERT_TRUE(Open(reward.c_str()));
     EXPECT_TRUE(game->Find(reward + "/reward_0/diamond")->activeSelf());
     EXPECT_EQ(game->Text(reward + "/reward_0/diamond/Text"), "+50");
-    // The businesses keep producing meanwhile, far less than 900 s of income.
     const BigNum::Value paid = BigNum::Add(goldBefore, income);
-    EXPECT_LT(BigNum::CompareTo(View::instance->gamePanel->Gold(), paid), 0) << "the gold waits its turn";
+    EXPECT_GE(BigNum::CompareTo(View::instance->gamePanel->Gold(), paid), 0) << "the gold is paid at once";
+    EXPECT_GE(BigNum::CompareTo(game->SavedBigNum("gold"), paid), 0) << "and saved: a quit now loses none";
     game->TapOrFail(reward + "/confrim");
     game->RunSeconds(1);
     ASSERT_TRUE(Open(reward.c_str()));
     EXPECT_TRUE(game->Find(reward + "/reward_0/gold")->activeSelf());
-    EXPECT_GE(BigNum::CompareTo(View::instance->gamePanel->Gold(), paid), 0);
+    // The gold's popup only shows it: the businesses' few seconds since are all that was added.
+    const BigNum::Value twice = BigNum::Add(paid, income);
+    EXPECT_LT(BigNum::CompareTo(View::instance->gamePanel->Gold(), twice), 0) << "the gold is paid once";
     game->TapOrFail(reward + "/confrim");
     game->RunSeconds(1);
     EXPECT_FALSE(Open(reward.c_str()));
