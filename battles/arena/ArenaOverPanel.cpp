@@ -74,9 +74,9 @@ void ArenaOverPanel::OnRewardClick() {
             // nothing; the popups show them one at a time, the diamonds' first.
             const int seconds = reward->awardGold;
             BigNum::Value gold{0, 0};
-            if (seconds > 0 && view->gamePanel) {
-                gold = view->gamePanel->Income(seconds);
-                view->gamePanel->SetGold(BigNum::Add(view->gamePanel->Gold(), gold));
+            if (GamePanel* wallet = GamePanel::Main(); seconds > 0 && wallet) {
+                gold = wallet->Income(seconds);
+                wallet->SetGold(BigNum::Add(wallet->Gold(), gold));
             }
             auto showGold = [seconds, gold] {
                 View* v = View::instance;
