@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,7 +38,7 @@ class ScreensScript : public ::testing::Test {
         save = dir / "save.db";
     }
     void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
+        if (!HasFailure() && !std::getenv("IDLE_KEEP_SHOTS")) fs::remove_all(dir);
     }
 
     // A first start makes the save; then it is prepared as a late game: past the story and every tutorial
